@@ -1,0 +1,28 @@
+# make play: install what is missing, build, start the game.
+# make test: install what is missing, build with sanitizers, run every test.
+# make bench: install what is missing, build optimised, run the benchmarks.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: setup play test bench clean
+
+setup:
+	@scripts/setup
+
+play: setup
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+	./build/dev/pennaquil $(ARGS)
+
+test: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+clean:
+	rm -rf build
