@@ -1,0 +1,9 @@
+#include "engine/core/Version.h"
+
+namespace pq
+{
+const char* EngineVersion()
+{
+    return PENNAQUIL_VERSION;
+}
+}
