@@ -1,0 +1,118 @@
+#include "engine/store/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace pq
+{
+namespace
+{
+bool Fail(std::string* error, const std::string& what)
+{
+    if (error != nullptr)
+    {
+        *error = what + ": " + std::strerror(errno);
+    }
+    return false;
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+}
+
+std::filesystem::path AtomicFile::BackupPath(const std::filesystem::path& path)
+{
+    return std::filesystem::path(path.string() + ".bak");
+}
+
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents, Backup backup, std::string* error)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+    {
+        if (error != nullptr)
+        {
+            *error = "cannot create " + folder.string() + ": " + ec.message();
+        }
+        return false;
+    }
+
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        return Fail(error, "cannot open " + temporary.string());
+    }
+    size_t written = 0;
+    while (written < contents.size())
+    {
+        const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return Fail(error, "cannot write " + temporary.string());
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+    {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Fail(error, "cannot flush " + temporary.string());
+    }
+    ::close(fd);
+
+    if (backup == Backup::KeepPrevious && std::filesystem::exists(path, ec))
+    {
+        // A hard link keeps the old file under its backup name without ever leaving the main
+        // name empty; where links are not possible, fall back to a copy.
+        const std::filesystem::path previous = BackupPath(path);
+        ::unlink(previous.c_str());
+        if (::link(path.c_str(), previous.c_str()) != 0)
+        {
+            std::filesystem::copy_file(path, previous, std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        ::unlink(temporary.c_str());
+        return Fail(error, "cannot replace " + path.string());
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+    {
+        return std::nullopt;
+    }
+    return text.str();
+}
+}
