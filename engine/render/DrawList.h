@@ -31,6 +31,15 @@ struct DrawList
     Color clearColor{0, 0, 0, 255};
 };
 
+// Implemented by components that draw (interface graphics, particles, trails). The scene walk
+// asks each active, enabled one for its commands, in draw order.
+class Drawable
+{
+public:
+    virtual ~Drawable() = default;
+    virtual void AppendDraw(DrawList& out) const = 0;
+};
+
 // Walks the device's scene in draw order (sibling order, depth first) and collects what every
 // visible graphic draws.
 void CollectSceneDrawList(Device& device, DrawList& out);
