@@ -279,6 +279,8 @@ std::string Describe(const std::vector<std::string>& parts)
     return described + "]";
 }
 
+// Reads the nine language files once for the suite; each test reports every offending entry
+// by file and key rather than stopping at the first.
 class TranslationsContentTest : public testing::Test
 {
 protected:
