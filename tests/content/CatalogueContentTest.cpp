@@ -262,7 +262,8 @@ std::optional<json> ReadJson(const fs::path& path, std::string& error)
 
 const Catalogue& TheCatalogue()
 {
-    static const Catalogue catalogue = [] {
+    static const Catalogue catalogue = []
+    {
         Catalogue c;
         for (const char* world : {"w1", "LocalMultiplayer", "OnLineMultiplayer"})
         {
@@ -368,15 +369,20 @@ std::string TypeName(int type)
     return type >= 0 && type < LevelTypeCount ? std::string(kLevelTypeNames[type]) : std::to_string(type);
 }
 
-bool IsColourRow(int palette) { return palette >= Palette2 && palette <= Palette10; }
+bool IsColourRow(int palette)
+{
+    return palette >= Palette2 && palette <= Palette10;
+}
 
 int Buttons(int palette)
 {
     if (IsColourRow(palette)) return palette + 2;
     switch (palette)
     {
-    case PaletteWC2: case PaletteData2: return 2;
-    case PaletteWC4: case PaletteData4: return 4;
+    case PaletteWC2:
+    case PaletteData2: return 2;
+    case PaletteWC4:
+    case PaletteData4: return 4;
     case PaletteData3: return 3;
     case PaletteWC6: return 6;
     default: return 0;
@@ -397,7 +403,10 @@ bool IsCampaignId(const std::string& id)
            std::find(kParallelStages.begin(), kParallelStages.end(), id) != kParallelStages.end();
 }
 
-int CampaignNumber(const std::string& id) { return std::atoi(id.c_str() + 3); }
+int CampaignNumber(const std::string& id)
+{
+    return std::atoi(id.c_str() + 3);
+}
 
 bool IsLeague(const std::string& id)
 {
@@ -432,18 +441,20 @@ std::set<int> ActingBoosters(int type, int condition)
 {
     switch (type)
     {
-    case LostColor: case Memory: case OneByOne: case OneByFull:
-        return {Rocket, ColorHint, WildCard};
+    case LostColor:
+    case Memory:
+    case OneByOne:
+    case OneByFull: return {Rocket, ColorHint, WildCard};
     case ComboPoints:
         return condition == Time ? std::set<int>{Rocket, ColorHint, WildCard} : std::set<int>{Rocket, ColorHint};
-    case WichColorIncorrect: case WichCorrect: case WichFlag:
-        return {ColorHint, WildCard};
-    case CapitalOf: case CountryOf: case ContinentOf:
-        return {Rocket, WildCard};
-    case MultiFlags:
-        return {Eraser, ColorHint};
-    default:
-        return {};
+    case WichColorIncorrect:
+    case WichCorrect:
+    case WichFlag: return {ColorHint, WildCard};
+    case CapitalOf:
+    case CountryOf:
+    case ContinentOf: return {Rocket, WildCard};
+    case MultiFlags: return {Eraser, ColorHint};
+    default: return {};
     }
 }
 
@@ -452,13 +463,15 @@ bool ContinueNeedsExtraContinue(int type, int condition)
 {
     switch (type)
     {
-    case LostColor: case Memory: case OneByOne: case OneByFull: case WichColorIncorrect:
-    case WichCorrect: case WichFlag:
-        return true;
-    case ComboPoints:
-        return condition == Time;
-    default:
-        return false;
+    case LostColor:
+    case Memory:
+    case OneByOne:
+    case OneByFull:
+    case WichColorIncorrect:
+    case WichCorrect:
+    case WichFlag: return true;
+    case ComboPoints: return condition == Time;
+    default: return false;
     }
 }
 
@@ -466,20 +479,20 @@ bool PaletteFits(int type, int palette)
 {
     switch (type)
     {
-    case WichCorrect: case WichFlag:
-        return palette == PaletteWC2 || palette == PaletteWC4;
-    case CapitalOf: case CountryOf: case ContinentOf:
-        return palette == PaletteData2 || palette == PaletteData3 || palette == PaletteData4;
-    case Question:
-        return palette == PaletteQuestion;
-    case MultiFlags:
-        return palette == PaletteMultiFlag;
-    case LostColor: case OneByOne: case OneByFull: case ComboPoints: case Memory:
-        return IsColourRow(palette);
-    case WichColorIncorrect:
-        return true;
-    default:
-        return false;
+    case WichCorrect:
+    case WichFlag: return palette == PaletteWC2 || palette == PaletteWC4;
+    case CapitalOf:
+    case CountryOf:
+    case ContinentOf: return palette == PaletteData2 || palette == PaletteData3 || palette == PaletteData4;
+    case Question: return palette == PaletteQuestion;
+    case MultiFlags: return palette == PaletteMultiFlag;
+    case LostColor:
+    case OneByOne:
+    case OneByFull:
+    case ComboPoints:
+    case Memory: return IsColourRow(palette);
+    case WichColorIncorrect: return true;
+    default: return false;
     }
 }
 
@@ -494,9 +507,9 @@ std::set<int> AllowedConditions(int type)
     }
 }
 
-const std::set<int> kMechanicTypes = {Memory, LostColor, Question, CapitalOf, CountryOf, ContinentOf,
-                                      WichCorrect, OneByOne, ComboPoints, WichColorIncorrect, MultiFlags,
-                                      OneByFull, WichFlag};
+const std::set<int> kMechanicTypes = {Memory,      LostColor,   Question, CapitalOf,   CountryOf,
+                                      ContinentOf, WichCorrect, OneByOne, ComboPoints, WichColorIncorrect,
+                                      MultiFlags,  OneByFull,   WichFlag};
 
 std::vector<const Stage*> AllStages(const Catalogue& c)
 {
@@ -532,7 +545,8 @@ ColourCounts EstimatedColours(const Catalogue& c)
 // The limits that colour counts put on palettes; shared by the estimated and the compiled check.
 void CheckColourFit(const Catalogue& c, const ColourCounts& colours, Problems& problems)
 {
-    auto most = [&](const std::vector<int>& flags) {
+    auto most = [&](const std::vector<int>& flags)
+    {
         int m = 0;
         for (int f : flags)
         {
@@ -545,10 +559,12 @@ void CheckColourFit(const Catalogue& c, const ColourCounts& colours, Problems& p
     {
         for (const json& bucket : c.Scene(bucketFile))
         {
-            for (int f : bucket.value("flags", std::vector<int>{})) matchFlags.push_back(f);
+            for (int f : bucket.value("flags", std::vector<int>{}))
+                matchFlags.push_back(f);
         }
     }
-    for (int f = kFirstExtraFlag; f < int(kFlagNames.size()); f++) matchFlags.push_back(f);
+    for (int f = kFirstExtraFlag; f < int(kFlagNames.size()); f++)
+        matchFlags.push_back(f);
 
     for (const Stage* stage : AllStages(c))
     {
@@ -556,12 +572,12 @@ void CheckColourFit(const Catalogue& c, const ColourCounts& colours, Problems& p
         const auto flags = match ? matchFlags : stage->Flags();
         const int buttons = Buttons(stage->Palette());
         const int type = stage->Type();
-        const bool recordPalette = type == OneByFull || (type == ComboPoints && stage->Ranked()) ||
-                                   (match && type == Memory);
+        const bool recordPalette =
+            type == OneByFull || (type == ComboPoints && stage->Ranked()) || (match && type == Memory);
         if (recordPalette && buttons < most(flags))
         {
-            problems.Add(stage->file, "palette", std::to_string(buttons) + " buttons, a flag has " +
-                                                     std::to_string(most(flags)) + " colours");
+            problems.Add(stage->file, "palette",
+                         std::to_string(buttons) + " buttons, a flag has " + std::to_string(most(flags)) + " colours");
         }
         if ((type == ComboPoints && !stage->Ranked()) && most(flags) + 1 > 10)
         {
@@ -572,11 +588,13 @@ void CheckColourFit(const Catalogue& c, const ColourCounts& colours, Problems& p
             for (const auto& round : stage->Rounds())
             {
                 int sum = 0;
-                for (int f : round) sum += f >= 0 && f < int(colours.size()) ? colours[f] : 0;
+                for (int f : round)
+                    sum += f >= 0 && f < int(colours.size()) ? colours[f] : 0;
                 if (sum > 10)
                 {
-                    problems.Add(stage->file, "flagsRounds", Join(round) + " needs " + std::to_string(sum) +
-                                                                 " buttons, the largest palette has 10");
+                    problems.Add(stage->file, "flagsRounds",
+                                 Join(round) + " needs " + std::to_string(sum) +
+                                     " buttons, the largest palette has 10");
                 }
             }
         }
@@ -597,10 +615,10 @@ void FilesAreReadable(const Catalogue& c, Problems& problems)
     {
         problems.Add(file, "(file)", error);
     }
-    for (const char* name : {"Worlds.json", "SpecialMissions.json", "LocalMultiplayerDificulty.json",
-                             "OnLineMultiplayerDificulty.json", "Achievements.json", "Leaderboards.json",
-                             "RewardFlags.json", "Reminders.json", "ProgressMilestones.json", "StageMap.json",
-                             "SoundClips.json"})
+    for (const char* name :
+         {"Worlds.json", "SpecialMissions.json", "LocalMultiplayerDificulty.json", "OnLineMultiplayerDificulty.json",
+          "Achievements.json", "Leaderboards.json", "RewardFlags.json", "Reminders.json", "ProgressMilestones.json",
+          "StageMap.json", "SoundClips.json"})
     {
         if (!c.scenes.contains(name))
         {
@@ -656,7 +674,8 @@ void RecordsHaveTheirShape(const Catalogue& c, Problems& problems)
         std::map<std::string, int> seen;
         for (const Stage& stage : stages)
         {
-            if (++seen[stage.Id()] == 2) problems.Add(stage.file, "id", "\"" + stage.Id() + "\" is used twice in " + world);
+            if (++seen[stage.Id()] == 2)
+                problems.Add(stage.file, "id", "\"" + stage.Id() + "\" is used twice in " + world);
         }
     }
 }
@@ -670,16 +689,19 @@ void EnumerationsAreInRange(const Catalogue& c, Problems& problems)
         if (stage->Palette() < 0 || stage->Palette() >= PaletteCount)
             problems.Add(stage->file, "palette", std::to_string(stage->Palette()) + " is no PALETTE_TYPE");
         if (stage->Condition() < 0 || stage->Condition() >= LoseRuleCount)
-            problems.Add(stage->file, "loseCondition.condition", std::to_string(stage->Condition()) + " is no LOSECONDITION");
+            problems.Add(stage->file, "loseCondition.condition",
+                         std::to_string(stage->Condition()) + " is no LOSECONDITION");
         if (stage->Condition() != None && stage->Amount() <= 0)
             problems.Add(stage->file, "loseCondition.amountCondition", "needs seconds or lives above 0");
         for (int f : stage->Flags())
         {
-            if (f < 0 || f >= int(kFlagNames.size())) problems.Add(stage->file, "flagsRounds", std::to_string(f) + " is no FLAG_TYPE");
+            if (f < 0 || f >= int(kFlagNames.size()))
+                problems.Add(stage->file, "flagsRounds", std::to_string(f) + " is no FLAG_TYPE");
         }
         for (int b : stage->Boosters())
         {
-            if (b < 0 || b >= BoosterCount) problems.Add(stage->file, "inGameBoosters", std::to_string(b) + " is no INGAMEBOOSTERTYPE");
+            if (b < 0 || b >= BoosterCount)
+                problems.Add(stage->file, "inGameBoosters", std::to_string(b) + " is no INGAMEBOOSTERTYPE");
         }
         for (int t : stage->Stars())
         {
@@ -691,18 +713,23 @@ void EnumerationsAreInRange(const Catalogue& c, Problems& problems)
 void CampaignHoldsItsStages(const Catalogue& c, Problems& problems)
 {
     std::set<std::string> expected;
-    for (int n = 1; n <= 152; n++) expected.insert("w1s" + std::to_string(n));
-    for (auto id : kParallelStages) expected.insert(std::string(id));
-    for (auto id : kMissionIds) expected.insert(std::string(id));
+    for (int n = 1; n <= 152; n++)
+        expected.insert("w1s" + std::to_string(n));
+    for (auto id : kParallelStages)
+        expected.insert(std::string(id));
+    for (auto id : kMissionIds)
+        expected.insert(std::string(id));
     expected.insert("EuropeanUnion28");
     std::set<std::string> present;
     for (const Stage& stage : c.World("w1"))
     {
         present.insert(stage.Id());
-        if (!expected.contains(stage.Id())) problems.Add(stage.file, "id", "\"" + stage.Id() + "\" is no stage of world w1");
+        if (!expected.contains(stage.Id()))
+            problems.Add(stage.file, "id", "\"" + stage.Id() + "\" is no stage of world w1");
         if (IsCampaignId(stage.Id()) && stage.record.value("number", 0) != CampaignNumber(stage.Id()))
             problems.Add(stage.file, "number", "should be " + std::to_string(CampaignNumber(stage.Id())));
-        if (stage.record.value("localMultiplayer", false)) problems.Add(stage.file, "localMultiplayer", "set on a campaign record");
+        if (stage.record.value("localMultiplayer", false))
+            problems.Add(stage.file, "localMultiplayer", "set on a campaign record");
     }
     for (const auto& id : expected)
     {
@@ -712,23 +739,36 @@ void CampaignHoldsItsStages(const Catalogue& c, Problems& problems)
 
 void NamedStagesKeepTheirLevelTypes(const Catalogue& c, Problems& problems)
 {
-    const std::vector<std::pair<std::string, std::set<int>>> fixed = {
-        {"w1s1", {LostColor}}, {"w1s3", {LostColor}}, {"w1s2", {Memory}}, {"w1s4", {OneByOne}},
-        {"w1s6", {OneByOne}}, {"w1s11", {OneByOne}}, {"w1s5b", {CapitalOf, CountryOf, ContinentOf}},
-        {"w1s12b", {CapitalOf, CountryOf, ContinentOf}}, {"w1s32", {CapitalOf, CountryOf, ContinentOf}},
-        {"w1s7", {WichColorIncorrect}}, {"w1s10", {ComboPoints}}, {"w1s28", {ComboPoints}},
-        {"w1s13", {MultiFlags}}, {"w1s17", {WichCorrect}}, {"w1s30", {OneByFull}}, {"w1s44", {WichFlag}},
-        {"EuropeanUnion28", {WichCorrect}}};
+    const std::vector<std::pair<std::string, std::set<int>>> fixed = {{"w1s1", {LostColor}},
+                                                                      {"w1s3", {LostColor}},
+                                                                      {"w1s2", {Memory}},
+                                                                      {"w1s4", {OneByOne}},
+                                                                      {"w1s6", {OneByOne}},
+                                                                      {"w1s11", {OneByOne}},
+                                                                      {"w1s5b", {CapitalOf, CountryOf, ContinentOf}},
+                                                                      {"w1s12b", {CapitalOf, CountryOf, ContinentOf}},
+                                                                      {"w1s32", {CapitalOf, CountryOf, ContinentOf}},
+                                                                      {"w1s7", {WichColorIncorrect}},
+                                                                      {"w1s10", {ComboPoints}},
+                                                                      {"w1s28", {ComboPoints}},
+                                                                      {"w1s13", {MultiFlags}},
+                                                                      {"w1s17", {WichCorrect}},
+                                                                      {"w1s30", {OneByFull}},
+                                                                      {"w1s44", {WichFlag}},
+                                                                      {"EuropeanUnion28", {WichCorrect}}};
     for (const auto& [id, types] : fixed)
     {
         const Stage* stage = c.Find("w1", id);
         if (stage && !types.contains(stage->Type()))
-            problems.Add(stage->file, "levelType", TypeName(stage->Type()) + " where the stage's hints need another mechanic");
+            problems.Add(stage->file, "levelType",
+                         TypeName(stage->Type()) + " where the stage's hints need another mechanic");
     }
     if (const Stage* s13 = c.Find("w1", "w1s13"); s13 && s13->Condition() != Time)
         problems.Add(s13->file, "loseCondition", "the several-flags tutorial runs against the clock");
     const std::vector<std::pair<std::string, std::vector<Booster>>> tutorialBoosters = {
-        {"w1s3", {Rocket}}, {"w1s6", {Rocket, ColorHint}}, {"w1s11", {Rocket, ColorHint, WildCard}},
+        {"w1s3", {Rocket}},
+        {"w1s6", {Rocket, ColorHint}},
+        {"w1s11", {Rocket, ColorHint, WildCard}},
         {"w1s13", {Eraser, ColorHint}}};
     for (const auto& [id, boosters] : tutorialBoosters)
     {
@@ -736,7 +776,8 @@ void NamedStagesKeepTheirLevelTypes(const Catalogue& c, Problems& problems)
         for (Booster b : boosters)
         {
             if (stage && !stage->Lists(b))
-                problems.Add(stage->file, "inGameBoosters", std::string(kBoosterNames[b]) + " is missing; the hints show it");
+                problems.Add(stage->file, "inGameBoosters",
+                             std::string(kBoosterNames[b]) + " is missing; the hints show it");
         }
     }
 }
@@ -747,7 +788,8 @@ void LeaguesAreRankedComboStages(const Catalogue& c, Problems& problems)
     {
         const bool league = stage->file.find("/w1/") != std::string::npos && IsLeague(stage->Id());
         if (stage->Ranked() != league)
-            problems.Add(stage->file, "ranked", league ? "a league stage must be ranked" : "only the five league stages are ranked");
+            problems.Add(stage->file, "ranked",
+                         league ? "a league stage must be ranked" : "only the five league stages are ranked");
         if (!league) continue;
         if (stage->Type() != ComboPoints) problems.Add(stage->file, "levelType", "a league is a ComboPoints stage");
         if (stage->Condition() != Errors) problems.Add(stage->file, "loseCondition", "a league plays under Errors");
@@ -769,15 +811,16 @@ void StarTargetsFitTheStage(const Catalogue& c, Problems& problems)
         if (w1 && (IsMission(id) || id == "EuropeanUnion28")) expected = 1;
         if (stars.size() != expected)
         {
-            problems.Add(stage->file, "stars", std::to_string(stars.size()) + " targets, expected " + std::to_string(expected));
+            problems.Add(stage->file, "stars",
+                         std::to_string(stars.size()) + " targets, expected " + std::to_string(expected));
             continue;
         }
         const bool rising = std::adjacent_find(stars.begin(), stars.end(), std::greater_equal<>()) == stars.end();
-        if (!rising)
-            problems.Add(stage->file, "stars", Join(stars) + " should rise, lowest first");
+        if (!rising) problems.Add(stage->file, "stars", Join(stars) + " should rise, lowest first");
         if (!stars.empty() && stars.front() > distinct)
-            problems.Add(stage->file, "stars", "first target " + std::to_string(stars.front()) + " above the " +
-                                                   std::to_string(distinct) + " distinct flags it can play");
+            problems.Add(stage->file, "stars",
+                         "first target " + std::to_string(stars.front()) + " above the " + std::to_string(distinct) +
+                             " distinct flags it can play");
         if (stars.size() == 3 && stars.back() > distinct)
             problems.Add(stage->file, "stars", "the third star needs more flags than the stage plays");
     }
@@ -793,7 +836,8 @@ void StagesPlayDistinctBaseFlags(const Catalogue& c, Problems& problems)
         for (int f : flags)
         {
             if (!seen.insert(f).second) problems.Add(stage.file, "flagsRounds", FlagName(f) + " comes twice");
-            if (f >= kFirstExtraFlag) problems.Add(stage.file, "flagsRounds", FlagName(f) + " is a reward flag, not a stage flag");
+            if (f >= kFirstExtraFlag)
+                problems.Add(stage.file, "flagsRounds", FlagName(f) + " is a reward flag, not a stage flag");
         }
         for (const auto& round : stage.Rounds())
         {
@@ -816,15 +860,18 @@ void RecordsRespectTheirMechanic(const Catalogue& c, Problems& problems)
         if (!PaletteFits(type, stage->Palette()))
             problems.Add(stage->file, "palette", std::to_string(stage->Palette()) + " is no palette of " + name);
         if (!AllowedConditions(type).contains(stage->Condition()))
-            problems.Add(stage->file, "loseCondition", "condition " + std::to_string(stage->Condition()) + " does nothing in " + name);
+            problems.Add(stage->file, "loseCondition",
+                         "condition " + std::to_string(stage->Condition()) + " does nothing in " + name);
         const auto rounds = stage->Rounds();
         if (rounds.empty()) problems.Add(stage->file, "flagsRounds", "a stage needs one round at least");
         if (PlaysRoundZeroOnly(type) && rounds.size() > 1)
-            problems.Add(stage->file, "flagsRounds", name + " plays round 0 only, the record has " + std::to_string(rounds.size()));
+            problems.Add(stage->file, "flagsRounds",
+                         name + " plays round 0 only, the record has " + std::to_string(rounds.size()));
         for (const auto& round : rounds)
         {
             if ((type == MultiFlags || type == Memory) && round.size() > 4)
-                problems.Add(stage->file, "flagsRounds", "a round of " + std::to_string(round.size()) + " flags; the panel shows four");
+                problems.Add(stage->file, "flagsRounds",
+                             "a round of " + std::to_string(round.size()) + " flags; the panel shows four");
         }
         if (type == ContinentOf)
         {
@@ -834,7 +881,9 @@ void RecordsRespectTheirMechanic(const Catalogue& c, Problems& problems)
             for (int f : stage->Flags())
             {
                 const int available = 1 + 4 - ((f == kRomania || f == kChad) ? 1 : 0);
-                if (answers > available) problems.Add(stage->file, "palette", std::to_string(answers) + " continent answers for " + FlagName(f));
+                if (answers > available)
+                    problems.Add(stage->file, "palette",
+                                 std::to_string(answers) + " continent answers for " + FlagName(f));
             }
         }
     }
@@ -842,9 +891,10 @@ void RecordsRespectTheirMechanic(const Catalogue& c, Problems& problems)
 
 void BoostersActWhereTheyAreListed(const Catalogue& c, Problems& problems)
 {
-    const std::vector<std::pair<Booster, std::string>> packs = {
-        {Eraser, "eraserBoosterStartPack"}, {Rocket, "rocketBoosterStartPack"},
-        {ColorHint, "hintBoosterStartPack"}, {WildCard, "wildBoosterStartPack"}};
+    const std::vector<std::pair<Booster, std::string>> packs = {{Eraser, "eraserBoosterStartPack"},
+                                                                {Rocket, "rocketBoosterStartPack"},
+                                                                {ColorHint, "hintBoosterStartPack"},
+                                                                {WildCard, "wildBoosterStartPack"}};
     for (const Stage* stage : AllStages(c))
     {
         const bool online = stage->file.find("/OnLineMultiplayer/") != std::string::npos;
@@ -859,13 +909,17 @@ void BoostersActWhereTheyAreListed(const Catalogue& c, Problems& problems)
             const bool ok = acting.contains(b) || (b == PirateFlag && online) ||
                             (b == ExtraContinue && !local && !online && !stage->Stars().empty() &&
                              ContinueNeedsExtraContinue(stage->Type(), stage->Condition()));
-            if (!ok) problems.Add(stage->file, "inGameBoosters", std::string(kBoosterNames[b]) + " does nothing in " + TypeName(stage->Type()));
+            if (!ok)
+                problems.Add(stage->file, "inGameBoosters",
+                             std::string(kBoosterNames[b]) + " does nothing in " + TypeName(stage->Type()));
         }
         for (const auto& [booster, key] : packs)
         {
             const int pack = stage->record.value(key, 0);
-            if (stage->Lists(booster) && pack <= 0) problems.Add(stage->file, key, "listed booster with an empty start pack");
-            if (!stage->Lists(booster) && pack != 0) problems.Add(stage->file, key, "start pack of a booster the stage does not list");
+            if (stage->Lists(booster) && pack <= 0)
+                problems.Add(stage->file, key, "listed booster with an empty start pack");
+            if (!stage->Lists(booster) && pack != 0)
+                problems.Add(stage->file, key, "start pack of a booster the stage does not list");
         }
     }
 }
@@ -881,11 +935,14 @@ void CampaignOpensInOrder(const Catalogue& c, Problems& problems)
     for (const Stage* stage : CampaignInOrder(c))
     {
         const auto previous = stage->record.value("previousLevels", std::vector<std::string>{});
-        if (stage->Id() == "w1s1" && !previous.empty()) problems.Add(stage->file, "previousLevels", "the first stage is always open");
-        if (stage->Id() != "w1s1" && previous.empty()) problems.Add(stage->file, "previousLevels", "nothing opens this stage");
+        if (stage->Id() == "w1s1" && !previous.empty())
+            problems.Add(stage->file, "previousLevels", "the first stage is always open");
+        if (stage->Id() != "w1s1" && previous.empty())
+            problems.Add(stage->file, "previousLevels", "nothing opens this stage");
         for (const auto& id : previous)
         {
-            if (!IsCampaignId(id) || !c.Find("w1", id)) problems.Add(stage->file, "previousLevels", "\"" + id + "\" is no campaign stage");
+            if (!IsCampaignId(id) || !c.Find("w1", id))
+                problems.Add(stage->file, "previousLevels", "\"" + id + "\" is no campaign stage");
             else if (CampaignNumber(id) != CampaignNumber(stage->Id()) - 1)
                 problems.Add(stage->file, "previousLevels", "\"" + id + "\" is not the stage before");
             next[id].push_back(stage->Id());
@@ -919,7 +976,8 @@ void StageMapListsEveryStageOnce(const Catalogue& c, Problems& problems)
             const auto group = entry["group"].get<std::vector<std::string>>();
             if (group.size() != 2 || group[1] != group[0] + "b")
                 problems.Add("Scenes/StageMap.json", "group", "a group holds a stage and its parallel stage");
-            for (const auto& id : group) seen[id]++;
+            for (const auto& id : group)
+                seen[id]++;
         }
     }
     for (const Stage* stage : CampaignInOrder(c))
@@ -949,7 +1007,8 @@ void MissionsFormChains(const Catalogue& c, Problems& problems)
     {
         if (!byId.contains(std::string(id))) problems.Add(file, std::string(id), "missing from the list");
     }
-    auto firstOpening = [&](const json& previous) {
+    auto firstOpening = [&](const json& previous)
+    {
         int least = 1000;
         for (const auto& id : previous.get<std::vector<std::string>>())
             if (IsCampaignId(id)) least = std::min(least, CampaignNumber(id));
@@ -962,15 +1021,19 @@ void MissionsFormChains(const Catalogue& c, Problems& problems)
         for (const json& stageId : previous)
         {
             const std::string opener = stageId.is_string() ? stageId.get<std::string>() : "";
-            if (!IsCampaignId(opener) || !c.Find("w1", opener)) problems.Add(file, id + ".previousLevels", stageId.dump() + " is no campaign stage");
+            if (!IsCampaignId(opener) || !c.Find("w1", opener))
+                problems.Add(file, id + ".previousLevels", stageId.dump() + " is no campaign stage");
         }
         const std::string before = entry.value("previousMissionLevel", "");
         if (!before.empty())
         {
-            if (!byId.contains(before)) problems.Add(file, id + ".previousMissionLevel", "\"" + before + "\" is not in the list");
-            else if (before == id) problems.Add(file, id + ".previousMissionLevel", "names itself");
+            if (!byId.contains(before))
+                problems.Add(file, id + ".previousMissionLevel", "\"" + before + "\" is not in the list");
+            else if (before == id)
+                problems.Add(file, id + ".previousMissionLevel", "names itself");
             else if (firstOpening(byId[before]["previousLevels"]) > firstOpening(previous))
-                problems.Add(file, id + ".previousMissionLevel", "\"" + before + "\" opens later than the mission it leads to");
+                problems.Add(file, id + ".previousMissionLevel",
+                             "\"" + before + "\" opens later than the mission it leads to");
         }
         std::set<std::string> chain = {id};
         for (std::string at = before; !at.empty() && byId.contains(at); at = byId[at].value("previousMissionLevel", ""))
@@ -987,18 +1050,23 @@ void MissionsFormChains(const Catalogue& c, Problems& problems)
             problems.Add(file, id, "has no stage record");
             continue;
         }
-        if (stage->Type() == Question) problems.Add(stage->file, "levelType", "missions ask no true-or-false questions");
+        if (stage->Type() == Question)
+            problems.Add(stage->file, "levelType", "missions ask no true-or-false questions");
         const auto recordPrevious = stage->record.value("previousLevels", std::vector<std::string>{});
-        if (recordPrevious.empty()) problems.Add(stage->file, "previousLevels", "a mission needs the stages that open it");
+        if (recordPrevious.empty())
+            problems.Add(stage->file, "previousLevels", "a mission needs the stages that open it");
         for (const auto& stageId : recordPrevious)
         {
-            if (!IsCampaignId(stageId)) problems.Add(stage->file, "previousLevels", "\"" + stageId + "\" is no campaign stage");
+            if (!IsCampaignId(stageId))
+                problems.Add(stage->file, "previousLevels", "\"" + stageId + "\" is no campaign stage");
         }
     }
-    if (byId.contains("EuropeanUnion28")) problems.Add(file, "EuropeanUnion28", "the challenge stays outside the mission list");
+    if (byId.contains("EuropeanUnion28"))
+        problems.Add(file, "EuropeanUnion28", "the challenge stays outside the mission list");
     if (const Stage* antarctica = c.Find("w1", "Antartida"); antarctica && antarctica->Flags().size() != 7)
         problems.Add(antarctica->file, "flagsRounds", "the Antarctica flag is granted for exactly 7 flags");
-    if (const Stage* eu = c.Find("w1", "EuropeanUnion28"); eu && eu->record.value("previousLevels", json::array()).empty())
+    if (const Stage* eu = c.Find("w1", "EuropeanUnion28");
+        eu && eu->record.value("previousLevels", json::array()).empty())
         problems.Add(eu->file, "previousLevels", "the challenge needs the stages that open it");
 }
 
@@ -1021,7 +1089,8 @@ void WorldStarsAreTheMostAPlayerCanHold(const Catalogue& c, Problems& problems)
     const json& first = worlds.front();
     if (first.value("id", "") != "w1") problems.Add("Scenes/Worlds.json", "[0].id", "the first world is w1");
     if (first.value("stars", 0) != stars)
-        problems.Add("Scenes/Worlds.json", "[0].stars", std::to_string(first.value("stars", 0)) + ", the stages give " + std::to_string(stars));
+        problems.Add("Scenes/Worlds.json", "[0].stars",
+                     std::to_string(first.value("stars", 0)) + ", the stages give " + std::to_string(stars));
     if (first.value("totalStages", 0) != stages)
         problems.Add("Scenes/Worlds.json", "[0].totalStages", "the campaign has " + std::to_string(stages));
 }
@@ -1029,8 +1098,9 @@ void WorldStarsAreTheMostAPlayerCanHold(const Catalogue& c, Problems& problems)
 void MatchRecordsServeTheirMatch(const Catalogue& c, Problems& problems)
 {
     const std::vector<std::pair<std::string, std::set<std::string>>> worlds = {
-        {"LocalMultiplayer", {"LostColor", "CapitalOf", "CountryOf", "ContinentOf", "WichCorrect", "OneByOne",
-                              "WichColorIncorrect", "OneByFull", "WichFlag"}},
+        {"LocalMultiplayer",
+         {"LostColor", "CapitalOf", "CountryOf", "ContinentOf", "WichCorrect", "OneByOne", "WichColorIncorrect",
+          "OneByFull", "WichFlag"}},
         {"OnLineMultiplayer", {"WichFlag", "LostColor", "OneByOne", "OneByFull", "Memory"}}};
     for (const auto& [world, ids] : worlds)
     {
@@ -1042,11 +1112,15 @@ void MatchRecordsServeTheirMatch(const Catalogue& c, Problems& problems)
             if (!ids.contains(stage.Id())) problems.Add(stage.file, "id", "no " + world + " mechanic is named so");
             if (TypeName(stage.Type()) != stage.Id()) problems.Add(stage.file, "levelType", "should be " + stage.Id());
             if (stage.record.value("localMultiplayer", !local) != local)
-                problems.Add(stage.file, "localMultiplayer", local ? "a local record hands its turns to the match" : "must be false");
+                problems.Add(stage.file, "localMultiplayer",
+                             local ? "a local record hands its turns to the match" : "must be false");
             if (!stage.Stars().empty()) problems.Add(stage.file, "stars", "match records have no star targets");
-            if (stage.Rounds().size() != 1) problems.Add(stage.file, "flagsRounds", "the match fills round 0, the only round");
-            if (local && stage.Condition() != Errors) problems.Add(stage.file, "loseCondition", "the local match counts lives");
-            if (!local && stage.Condition() == Time) problems.Add(stage.file, "loseCondition", "no online mechanic runs a clock");
+            if (stage.Rounds().size() != 1)
+                problems.Add(stage.file, "flagsRounds", "the match fills round 0, the only round");
+            if (local && stage.Condition() != Errors)
+                problems.Add(stage.file, "loseCondition", "the local match counts lives");
+            if (!local && stage.Condition() == Time)
+                problems.Add(stage.file, "loseCondition", "no online mechanic runs a clock");
         }
         for (const auto& id : ids)
         {
@@ -1072,18 +1146,24 @@ void DifficultyBucketsHoldEnoughFlags(const Catalogue& c, Problems& problems)
         for (size_t i = 0; i < buckets.size(); i++)
         {
             const std::string key = "[" + std::to_string(i) + "]";
-            if (buckets[i].value("flagDificulty", -1) != int(i)) problems.Add(file, key + ".flagDificulty", "should be " + std::to_string(i));
+            if (buckets[i].value("flagDificulty", -1) != int(i))
+                problems.Add(file, key + ".flagDificulty", "should be " + std::to_string(i));
             const auto flags = buckets[i].value("flags", std::vector<int>{});
             std::set<int> distinct;
             for (int f : flags)
             {
-                if (f < 0 || f >= kFirstExtraFlag) problems.Add(file, key + ".flags", FlagName(f) + " is no base flag; extra flags join when owned");
-                else distinct.insert(f);
-                if (bucketOf.contains(f) && bucketOf[f] != int(i)) problems.Add(file, key + ".flags", FlagName(f) + " is in two buckets");
+                if (f < 0 || f >= kFirstExtraFlag)
+                    problems.Add(file, key + ".flags", FlagName(f) + " is no base flag; extra flags join when owned");
+                else
+                    distinct.insert(f);
+                if (bucketOf.contains(f) && bucketOf[f] != int(i))
+                    problems.Add(file, key + ".flags", FlagName(f) + " is in two buckets");
                 bucketOf[f] = int(i);
             }
             if (distinct.size() != flags.size()) problems.Add(file, key + ".flags", "a flag listed twice");
-            if (distinct.size() < 20) problems.Add(file, key + ".flags", std::to_string(distinct.size()) + " distinct base flags, at least 20 needed");
+            if (distinct.size() < 20)
+                problems.Add(file, key + ".flags",
+                             std::to_string(distinct.size()) + " distinct base flags, at least 20 needed");
         }
     }
 }
@@ -1092,7 +1172,8 @@ void AchievementTableMatchesTheIdentifiers(const Catalogue& c, Problems& problem
 {
     const std::string file = "Scenes/Achievements.json";
     const json items = c.Scene("Achievements.json").value("items", json::array());
-    if (items.size() != kAchievementNames.size()) problems.Add(file, "items", std::to_string(items.size()) + " entries, expected 51");
+    if (items.size() != kAchievementNames.size())
+        problems.Add(file, "items", std::to_string(items.size()) + " entries, expected 51");
     std::set<int> ids;
     std::set<std::string> platformIds;
     for (const json& item : items)
@@ -1105,11 +1186,13 @@ void AchievementTableMatchesTheIdentifiers(const Catalogue& c, Problems& problem
             continue;
         }
         if (!ids.insert(id).second) problems.Add(file, key, "id listed twice");
-        if (item.value("name", "") != kAchievementNames[id]) problems.Add(file, key + ".name", "should be " + std::string(kAchievementNames[id]));
+        if (item.value("name", "") != kAchievementNames[id])
+            problems.Add(file, key + ".name", "should be " + std::string(kAchievementNames[id]));
         for (const char* platform : {"androidId", "iosId"})
         {
             const std::string value = item.value(platform, "");
-            if (value.empty() || !platformIds.insert(value).second) problems.Add(file, key + "." + platform, "empty or shared");
+            if (value.empty() || !platformIds.insert(value).second)
+                problems.Add(file, key + "." + platform, "empty or shared");
         }
     }
 }
@@ -1122,7 +1205,8 @@ void SceneListsAreComplete(const Catalogue& c, Problems& problems)
                             "platinumDivisionAndroidId", "diamondDivisionAndroidId"})
     {
         const std::string value = boards.is_object() ? boards.value(key, "") : "";
-        if (value.empty() || !boardIds.insert(value).second) problems.Add("Scenes/Leaderboards.json", key, "empty or shared");
+        if (value.empty() || !boardIds.insert(value).second)
+            problems.Add("Scenes/Leaderboards.json", key, "empty or shared");
     }
 
     const json& rewards = c.Scene("RewardFlags.json");
@@ -1136,19 +1220,25 @@ void SceneListsAreComplete(const Catalogue& c, Problems& problems)
         const int points = reward.value("points", 0);
         const std::string key = FlagName(flag);
         if (!expected.erase(flag)) problems.Add("Scenes/RewardFlags.json", key, "is no reward flag, or comes twice");
-        if (points <= lastPrice) problems.Add("Scenes/RewardFlags.json", key + ".points", std::to_string(points) + " does not rise above " + std::to_string(lastPrice));
+        if (points <= lastPrice)
+            problems.Add("Scenes/RewardFlags.json", key + ".points",
+                         std::to_string(points) + " does not rise above " + std::to_string(lastPrice));
         lastPrice = std::max(lastPrice, points);
-        if (reward.value("sprite", "") != "MiniFlags/Color/" + key) problems.Add("Scenes/RewardFlags.json", key + ".sprite", "should show its small flag");
+        if (reward.value("sprite", "") != "MiniFlags/Color/" + key)
+            problems.Add("Scenes/RewardFlags.json", key + ".sprite", "should show its small flag");
     }
-    for (int f : expected) problems.Add("Scenes/RewardFlags.json", FlagName(f), "missing");
+    for (int f : expected)
+        problems.Add("Scenes/RewardFlags.json", FlagName(f), "missing");
 
     const json& reminders = c.Scene("Reminders.json");
-    if (!reminders.is_array() || reminders.size() != 5) problems.Add("Scenes/Reminders.json", "(list)", "five reminders expected");
+    if (!reminders.is_array() || reminders.size() != 5)
+        problems.Add("Scenes/Reminders.json", "(list)", "five reminders expected");
     int lastTime = 0;
     for (size_t i = 0; reminders.is_array() && i < reminders.size(); i++)
     {
         const std::string key = "[" + std::to_string(i) + "]";
-        if (reminders[i].value("id", -1) != int(i)) problems.Add("Scenes/Reminders.json", key + ".id", "should be " + std::to_string(i));
+        if (reminders[i].value("id", -1) != int(i))
+            problems.Add("Scenes/Reminders.json", key + ".id", "should be " + std::to_string(i));
         const int time = reminders[i].value("triggerTime", 0);
         if (time <= lastTime) problems.Add("Scenes/Reminders.json", key + ".triggerTime", "delays must rise");
         lastTime = time;
@@ -1166,7 +1256,8 @@ void SceneListsAreComplete(const Catalogue& c, Problems& problems)
         if (std::find(milestones.begin(), milestones.end(), required) == milestones.end())
             problems.Add("Scenes/ProgressMilestones.json", std::to_string(required), "missing");
     }
-    if (!std::is_sorted(milestones.begin(), milestones.end()) || std::adjacent_find(milestones.begin(), milestones.end()) != milestones.end())
+    if (!std::is_sorted(milestones.begin(), milestones.end()) ||
+        std::adjacent_find(milestones.begin(), milestones.end()) != milestones.end())
         problems.Add("Scenes/ProgressMilestones.json", "(list)", "should rise without repeats");
     for (int m : milestones)
     {
@@ -1174,7 +1265,8 @@ void SceneListsAreComplete(const Catalogue& c, Problems& problems)
     }
 
     const json& clips = c.Scene("SoundClips.json");
-    if (!clips.is_object() || clips.size() != 18) problems.Add("Scenes/SoundClips.json", "(object)", "the sound manager has 18 clips");
+    if (!clips.is_object() || clips.size() != 18)
+        problems.Add("Scenes/SoundClips.json", "(object)", "the sound manager has 18 clips");
 }
 
 void FlagsComeBackToBeLearnt(const Catalogue& c, Problems& problems)
@@ -1193,7 +1285,9 @@ void FlagsComeBackToBeLearnt(const Catalogue& c, Problems& problems)
     }
     for (int f = 0; f < kFirstExtraFlag; f++)
     {
-        if (met[f] < 3) problems.Add("Levels/w1", FlagName(f), "played in " + std::to_string(met[f]) + " campaign stages, at least 3 wanted");
+        if (met[f] < 3)
+            problems.Add("Levels/w1", FlagName(f),
+                         "played in " + std::to_string(met[f]) + " campaign stages, at least 3 wanted");
     }
     for (int type : kMechanicTypes)
     {
@@ -1209,8 +1303,10 @@ void DifficultyRisesAlongTheCampaign(const Catalogue& c, Problems& problems)
         if (!IsLeague(stage->Id())) stages.push_back(stage);
     }
     if (stages.size() < 100) return;
-    auto mean = [](const std::vector<double>& v) { return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
-    auto measure = [&](size_t from, size_t to) {
+    auto mean = [](const std::vector<double>& v)
+    { return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
+    auto measure = [&](size_t from, size_t to)
+    {
         std::vector<double> flags, lives, colourButtons, secondsPerFlag;
         for (size_t i = from; i < to; i++)
         {
@@ -1218,16 +1314,19 @@ void DifficultyRisesAlongTheCampaign(const Catalogue& c, Problems& problems)
             flags.push_back(double(s.PlayableFlags().size()));
             if (s.Condition() == Errors) lives.push_back(s.Amount());
             if (s.Type() == LostColor || s.Type() == OneByOne) colourButtons.push_back(Buttons(s.Palette()));
-            if (s.Condition() == Time && s.Type() == MultiFlags) secondsPerFlag.push_back(double(s.Amount()) / double(s.Flags().size()));
+            if (s.Condition() == Time && s.Type() == MultiFlags)
+                secondsPerFlag.push_back(double(s.Amount()) / double(s.Flags().size()));
         }
         return std::array<double, 4>{mean(flags), mean(lives), mean(colourButtons), mean(secondsPerFlag)};
     };
     const auto early = measure(0, 50);
     const auto late = measure(stages.size() - 50, stages.size());
-    if (late[0] <= early[0]) problems.Add("Levels/w1", "flagsRounds", "the last stages play no more flags than the first");
+    if (late[0] <= early[0])
+        problems.Add("Levels/w1", "flagsRounds", "the last stages play no more flags than the first");
     if (late[1] >= early[1]) problems.Add("Levels/w1", "loseCondition", "lives do not grow fewer along the campaign");
     if (late[2] <= early[2]) problems.Add("Levels/w1", "palette", "colour palettes do not grow along the campaign");
-    if (late[3] >= early[3]) problems.Add("Levels/w1", "loseCondition", "the clock of several-flags stages does not tighten");
+    if (late[3] >= early[3])
+        problems.Add("Levels/w1", "loseCondition", "the clock of several-flags stages does not tighten");
 }
 
 std::vector<RuleCase> Rules()
@@ -1313,10 +1412,11 @@ TEST(CatalogueCompiledFlags, PalettesHoldTheColoursOfTheCompiledFlags)
         for (int f : stage->Flags())
         {
             if (wrongColourings[f] < needed)
-                problems.Add(stage->file, "flagsRounds", FlagName(f) + " has " + std::to_string(wrongColourings[f]) + " wrong colourings");
+                problems.Add(stage->file, "flagsRounds",
+                             FlagName(f) + " has " + std::to_string(wrongColourings[f]) + " wrong colourings");
         }
     }
     EXPECT_TRUE(problems.Empty()) << problems.Text();
 }
 
-}
+} // namespace
