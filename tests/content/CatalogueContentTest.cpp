@@ -542,6 +542,28 @@ ColourCounts EstimatedColours(const Catalogue& c)
     return counts;
 }
 
+// The flags a record can show: a match record plays flags drawn from the difficulty buckets, and
+// from the extra flags the player owns.
+std::vector<int> FlagsTheStageCanShow(const Catalogue& c, const Stage& stage)
+{
+    if (stage.file.find("/w1/") != std::string::npos)
+    {
+        return stage.Flags();
+    }
+    std::vector<int> flags;
+    for (const char* bucketFile : {"LocalMultiplayerDificulty.json", "OnLineMultiplayerDificulty.json"})
+    {
+        for (const json& bucket : c.Scene(bucketFile))
+        {
+            for (int f : bucket.value("flags", std::vector<int>{}))
+                flags.push_back(f);
+        }
+    }
+    for (int f = kFirstExtraFlag; f < int(kFlagNames.size()); f++)
+        flags.push_back(f);
+    return flags;
+}
+
 // The limits that colour counts put on palettes; shared by the estimated and the compiled check.
 void CheckColourFit(const Catalogue& c, const ColourCounts& colours, Problems& problems)
 {
@@ -554,22 +576,10 @@ void CheckColourFit(const Catalogue& c, const ColourCounts& colours, Problems& p
         }
         return m;
     };
-    std::vector<int> matchFlags;
-    for (const char* bucketFile : {"LocalMultiplayerDificulty.json", "OnLineMultiplayerDificulty.json"})
-    {
-        for (const json& bucket : c.Scene(bucketFile))
-        {
-            for (int f : bucket.value("flags", std::vector<int>{}))
-                matchFlags.push_back(f);
-        }
-    }
-    for (int f = kFirstExtraFlag; f < int(kFlagNames.size()); f++)
-        matchFlags.push_back(f);
-
     for (const Stage* stage : AllStages(c))
     {
         const bool match = stage->file.find("/w1/") == std::string::npos;
-        const auto flags = match ? matchFlags : stage->Flags();
+        const auto flags = FlagsTheStageCanShow(c, *stage);
         const int buttons = Buttons(stage->Palette());
         const int type = stage->Type();
         const bool recordPalette =
@@ -1409,7 +1419,7 @@ TEST(CatalogueCompiledFlags, PalettesHoldTheColoursOfTheCompiledFlags)
     {
         if (stage->Type() != WichCorrect) continue;
         const int needed = stage->Palette() == PaletteWC4 ? 3 : 1;
-        for (int f : stage->Flags())
+        for (int f : FlagsTheStageCanShow(c, *stage))
         {
             if (wrongColourings[f] < needed)
                 problems.Add(stage->file, "flagsRounds",

@@ -41,33 +41,32 @@ export function stageRecord({
 }
 
 const isPrimitive = (v) => v === null || typeof v !== 'object';
+const isFlat = (v) => isPrimitive(v) || Object.values(v).every(isPrimitive);
+const LINE = 100;
 
 function inline(value) {
   return JSON.stringify(value).replace(/":/g, '": ').replace(/,(?=["{\[\d-]|true|false)/g, ', ');
 }
 
+// Lists of numbers stay on one line however long (the flags of a round); other values go on one
+// line when they are flat, or a list of small flat objects, and fit in LINE characters.
 function format(value, indent) {
   if (isPrimitive(value)) {
     return JSON.stringify(value);
   }
+  const oneLine = inline(value);
+  const listOfPrimitives = Array.isArray(value) && value.every(isPrimitive);
+  const flat = Array.isArray(value) ? value.every(isFlat) : isFlat(value);
+  if (listOfPrimitives || (flat && oneLine.length <= LINE)) {
+    return oneLine;
+  }
   const pad = '  '.repeat(indent + 1);
   const end = '  '.repeat(indent);
-  const small = Array.isArray(value)
-    ? value.every(isPrimitive) || value.every((v) => !isPrimitive(v) && Object.values(v).every(isPrimitive) && inline(v).length <= 40)
-    : Object.values(value).every(isPrimitive) && inline(value).length <= 100;
-  if (small && inline(value).length <= 100) {
-    return inline(value);
-  }
   if (Array.isArray(value)) {
-    if (value.length === 0) return '[]';
-    if (value.every(isPrimitive)) {
-      return inline(value);
-    }
     return `[\n${value.map((v) => pad + format(v, indent + 1)).join(',\n')}\n${end}]`;
   }
-  const entries = Object.entries(value);
-  if (entries.length === 0) return '{}';
-  return `{\n${entries.map(([k, v]) => `${pad}${JSON.stringify(k)}: ${format(v, indent + 1)}`).join(',\n')}\n${end}}`;
+  const entries = Object.entries(value).map(([k, v]) => `${pad}${JSON.stringify(k)}: ${format(v, indent + 1)}`);
+  return `{\n${entries.join(',\n')}\n${end}}`;
 }
 
 export function toJsonText(value) {
