@@ -550,18 +550,18 @@ std::vector<int> FlagsTheStageCanShow(const Catalogue& c, const Stage& stage)
     {
         return stage.Flags();
     }
-    std::vector<int> flags;
+    std::set<int> flags;
     for (const char* bucketFile : {"LocalMultiplayerDificulty.json", "OnLineMultiplayerDificulty.json"})
     {
         for (const json& bucket : c.Scene(bucketFile))
         {
             for (int f : bucket.value("flags", std::vector<int>{}))
-                flags.push_back(f);
+                flags.insert(f);
         }
     }
     for (int f = kFirstExtraFlag; f < int(kFlagNames.size()); f++)
-        flags.push_back(f);
-    return flags;
+        flags.insert(f);
+    return {flags.begin(), flags.end()};
 }
 
 // The limits that colour counts put on palettes; shared by the estimated and the compiled check.
