@@ -13,7 +13,7 @@ import { FLAG_DIFICULTY, LEVELTYPE, LOSECONDITION, NOTIFICATION_ID, PALETTE_TYPE
 import { FlagPicker, tourContinent } from './lib/flagPicker.mjs';
 import { FlagTable } from './lib/flagTable.mjs';
 import {
-  BOOSTER_FIRST_STAGE, LEAGUE_FLAGS, MULTI_FLAGS_COLOUR_BUDGET, SINGLE_ROUND, actingBoosters,
+  BOOSTER_FIRST_STAGE, LEAGUE_FLAGS, MULTI_FLAGS_COLOUR_BUDGET, actingBoosters,
   continueNeedsExtraContinue, flagCount, loseRule, missionStar, palette, roundShape, startPack,
   threeStars,
 } from './lib/mechanics.mjs';

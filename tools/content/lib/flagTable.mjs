@@ -28,10 +28,6 @@ export class FlagTable {
     return this.flags.filter((flag) => flag.index < FIRST_EXTRA_FLAG);
   }
 
-  extras() {
-    return this.flags.filter((flag) => flag.index >= FIRST_EXTRA_FLAG);
-  }
-
   colourCount(flag) {
     return flag.colors.length;
   }

@@ -49,12 +49,6 @@ export function continueNeedsExtraContinue(type, lose) {
   }
 }
 
-// These mechanics play round 0 only; their records must hold exactly one round.
-export const SINGLE_ROUND = new Set([
-  'LostColor', 'OneByOne', 'OneByFull', 'WichColorIncorrect', 'WichCorrect', 'WichFlag',
-  'CapitalOf', 'CountryOf', 'ContinentOf', 'Question',
-]);
-
 // The campaign stage from which each booster is offered, so that every booster first shows on
 // the stage whose hints explain it.
 export const BOOSTER_FIRST_STAGE = { Rocket: 3, ColorHint: 6, ExtraContinue: 8, WildCard: 11, Eraser: 13 };
@@ -100,7 +94,8 @@ export function loseRule(type, p, lose, flagCount, league) {
   return { condition: LOSECONDITION.Errors, amountCondition: lives(p) };
 }
 
-// Flags of a one-round stage.
+// Flags of a one-round stage (every mechanic but the memory, several-flags and combo ones plays
+// round 0 only).
 export function flagCount(type, p) {
   switch (type) {
     case 'OneByOne':
