@@ -11,10 +11,20 @@
 
 const fs = require('fs');
 const path = require('path');
-const countries = require('i18n-iso-countries');
 const { REPO_ROOT, CONTINENTS, LANGUAGES, NormalizeAnswer, LoadFlagTable, LoadLanguageTable } = require('./flag-table');
 
 const OUTPUT_DIR = path.join(REPO_ROOT, 'assets', 'Languages');
+
+let countries;
+try
+{
+    countries = require('i18n-iso-countries');
+}
+catch
+{
+    console.error('flagdata: i18n-iso-countries is not installed; run scripts/setup (or cd tools && npm ci)');
+    process.exit(1);
+}
 
 // Indexes of the other flags whose text (by `pick`) reads the same as this flag's.
 function SharedWith(records, pick)
