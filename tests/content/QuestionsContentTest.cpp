@@ -117,13 +117,16 @@ ColourFacts ReadColours(const json& flag)
 {
     ColourFacts facts;
     std::set<std::string> trueColours;
-    for (const json& colour : flag.value("trueColors", json::array()))
+    const json colours = flag.value("trueColors", json::array());
+    const json families = flag.value("colorFamilies", json::array());
+    for (std::size_t i = 0; i < colours.size() && i < families.size(); ++i)
     {
-        trueColours.insert(ColourKey(colour));
-    }
-    for (const json& family : flag.value("colorFamilies", json::array()))
-    {
-        facts.families.insert(family.get<std::string>());
+        // A fully transparent entry is the margin around a flag of another shape.
+        if (colours[i].value("a", 255) > 0)
+        {
+            trueColours.insert(ColourKey(colours[i]));
+            facts.families.insert(families[i].get<std::string>());
+        }
     }
     std::set<std::string> regionColours;
     for (const json& region : flag.value("regions", json::array()))

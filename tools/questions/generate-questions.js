@@ -168,7 +168,9 @@ function Generate(options, inputs, log)
         {
             try
             {
-                facts = ColourFacts(JSON.parse(text));
+                const compiledFlag = JSON.parse(text);
+                facts = compiledFlag?.name === undefined || compiledFlag.name === flag.name ? ColourFacts(compiledFlag)
+                    : { error: `it describes "${compiledFlag.name}"` };
             }
             catch (error)
             {

@@ -89,7 +89,9 @@ function ColourFacts(flag)
         return { error: '"regions" is missing or a region has no colour' };
     }
 
-    const familyOf = new Map(trueColors.map((colour, i) => [ColourKey(colour), colorFamilies[i]]));
+    // A fully transparent entry would be the margin around a flag of another shape, not a colour.
+    const visible = trueColors.map((colour, i) => [colour, colorFamilies[i]]).filter(([colour]) => colour.a > 0);
+    const familyOf = new Map(visible.map(([colour, family]) => [ColourKey(colour), family]));
     const regionColours = new Set();
     const regionFamilies = [];
     for (const region of regions)
@@ -108,7 +110,7 @@ function ColourFacts(flag)
     }
 
     // Largest area first, as the compiler lists them.
-    const families = [...new Set(colorFamilies)];
+    const families = [...new Set(visible.map(([, family]) => family))];
     const colourCount = familyOf.size;
     const agree = regionColours.size === colourCount && families.length === colourCount
         && regionFamilies.length === colourCount;
