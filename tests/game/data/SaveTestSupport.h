@@ -72,7 +72,7 @@ class StoreFixture
 {
 public:
     explicit StoreFixture(const std::filesystem::path& dataDir, uint64_t seed = 7)
-        : device(DeviceOptions{.dataDir = dataDir, .seed = seed})
+        : device(DeviceOptions{.dataDir = dataDir, .assetsDir = PENNAQUIL_BUILD_ASSETS, .seed = seed})
     {
         Device::Use(device);
         device.BeginCreationBatch();
