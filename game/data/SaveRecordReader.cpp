@@ -129,7 +129,8 @@ bool SaveRecordReader::ReadWorld(std::string_view text, WorldStorageDO& out, std
                 continue;
             }
             auto idField = entry.find("id");
-            const std::string stageId = idField != entry.end() && idField->is_string() ? idField->get<std::string>() : "";
+            const std::string stageId =
+                idField != entry.end() && idField->is_string() ? idField->get<std::string>() : std::string();
             DropBadFlags(entry, "succeddedFlags", stageId, repaired);
             DropBadFlags(entry, "failedFlags", stageId, repaired);
             StageStorageDO stage;
@@ -160,7 +161,8 @@ bool SaveRecordReader::ReadWorld(std::string_view text, WorldStorageDO& out, std
     return true;
 }
 
-bool SaveRecordReader::ReadFlagCollection(std::string_view text, std::vector<FlagStorageDO>& out, std::string& problem, bool* repaired)
+bool SaveRecordReader::ReadFlagCollection(std::string_view text, std::vector<FlagStorageDO>& out, std::string& problem,
+    bool* repaired)
 {
     Json tree;
     if (!Parse(text, tree, problem))

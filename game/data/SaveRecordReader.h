@@ -25,10 +25,12 @@ class SaveRecordReader
 public:
     static bool ReadSaveData(std::string_view text, SaveDataDO& out, std::string& problem);
     static bool ReadWorld(std::string_view text, WorldStorageDO& out, std::string& problem, bool* repaired = nullptr);
-    static bool ReadFlagCollection(std::string_view text, std::vector<FlagStorageDO>& out, std::string& problem, bool* repaired = nullptr);
+    static bool ReadFlagCollection(std::string_view text, std::vector<FlagStorageDO>& out, std::string& problem,
+        bool* repaired = nullptr);
     // Null reads as the fresh record.
     static bool ReadItems(std::string_view text, ItemStorageDO& out, std::string& problem);
-    static bool ReadCustomFlag(std::string_view text, CustomFlagDO& out, std::string& problem, bool* repaired = nullptr);
+    static bool ReadCustomFlag(std::string_view text, CustomFlagDO& out, std::string& problem,
+        bool* repaired = nullptr);
     // Null and an empty list read as the fresh statistics.
     static bool ReadStats(std::string_view text, Stats& out, std::string& problem, bool* repaired = nullptr);
 

@@ -58,7 +58,8 @@ void StorageManager::LoadAll()
 {
     Device& device = GetDevice();
     const SaveStoreConfig config = SaveStoreConfig::Load(device.GetResources());
-    const std::filesystem::path basePath = device.DataDir().empty() ? std::filesystem::path() : device.DataDir() / "dat";
+    const std::filesystem::path basePath =
+        device.DataDir().empty() ? std::filesystem::path() : device.DataDir() / "dat";
     if (!basePath.empty())
     {
         std::error_code ec;
@@ -190,7 +191,7 @@ bool StorageManager::HasCompleteLevel(std::string_view worldId, std::string_view
     const StageDO* record = FindCatalogueStage(stageId);
     if (record == nullptr)
     {
-        Log::Warning("Stage \"", stageId, "\" has a stored result but no record in the catalogue; it counts as not done");
+        Log::Warning("Stage \"", stageId, "\" has a stored result but no catalogue record; it counts as not done");
         return false;
     }
     if (record->Stars().empty())
