@@ -13,15 +13,23 @@ namespace
 constexpr double timeEpsilon = 1e-7;
 }
 
-ScriptRunner::ScriptRunner(Device& owner, Script commands) : device(owner), script(std::move(commands))
-{
-    finished = script.Commands().empty();
-}
+ScriptRunner::ScriptRunner(Device& owner, Script commands) : device(owner), script(std::move(commands)) {}
 
 void ScriptRunner::Update()
 {
-    while (!finished && RunCurrent())
+    while (!finished)
     {
+        // Checked here rather than when the last command ends, so that input it injected
+        // still gets its frame.
+        if (index >= script.Commands().size())
+        {
+            finished = true;
+            return;
+        }
+        if (!RunCurrent())
+        {
+            return;
+        }
     }
 }
 
@@ -29,10 +37,6 @@ void ScriptRunner::Next()
 {
     ++index;
     phase = 0;
-    if (index >= script.Commands().size())
-    {
-        finished = true;
-    }
 }
 
 void ScriptRunner::Fail(const std::string& what)
