@@ -3,6 +3,7 @@
 #include "engine/core/Version.h"
 #include "game/scenes/GameScenes.h"
 
+#include <SDL.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,5 +27,8 @@ int main(int argc, char** argv)
         break;
     }
     pq::RegisterGameScenes();
-    return pq::Application(parsed.options).Run();
+    const int code = pq::Application(parsed.options).Run();
+    // Also ends what SDL started on the side (the desktop bus), which the subsystems leave open.
+    SDL_Quit();
+    return code;
 }
