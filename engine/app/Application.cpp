@@ -20,6 +20,17 @@ constexpr float fixedStep = 1.0f / 60;
 constexpr double longestFrame = 0.1;
 constexpr double timeEpsilon = 1e-7;
 
+// The commands after a quit never ran, so a run that quits in the middle of its script fails.
+int QuitCode(const Device& device, const ScriptRunner* runner)
+{
+    if (runner != nullptr && !runner->Finished())
+    {
+        Log::Error("The game quit at ", device.Time(), " s, before the script ended");
+        return 1;
+    }
+    return 0;
+}
+
 std::string KnownScenes()
 {
     std::string names;
@@ -106,7 +117,7 @@ int Application::RunWindow(Device& device, SdlRenderer& renderer, ScriptRunner* 
         events.Pump();
         if (device.QuitRequested())
         {
-            return 0;
+            return QuitCode(device, runner);
         }
         if (runner != nullptr)
         {
@@ -162,7 +173,7 @@ int Application::RunOffscreen(Device& device, SdlRenderer& renderer, ScriptRunne
                 Log::Error("The game quit at ", device.Time(), " s, before the screenshot at ", options.after, " s");
                 return 1;
             }
-            return 0;
+            return QuitCode(device, runner);
         }
         device.Step(fixedStep);
     }

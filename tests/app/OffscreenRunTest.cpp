@@ -1,3 +1,4 @@
+#include "engine/app/Application.h"
 #include "engine/render/SdlRenderer.h"
 #include "tests/app/AppTestScene.h"
 #include "tests/support/GameHarness.h"
@@ -115,5 +116,42 @@ TEST_F(GameProgram, ExitCodesTellWhatWentWrong)
     EXPECT_NE(ReadLog(folder).find("No scene named \"NoSuchScene\""), std::string::npos);
     EXPECT_EQ(RunGame("--after 1", folder), 2);
     EXPECT_NE(ReadLog(folder).find("Usage: pennaquil"), std::string::npos);
+}
+
+namespace
+{
+// Asks the game to quit half a second in.
+class QuitSoon : public Component
+{
+public:
+    void OnStart() override
+    {
+        RunAfter(0.5, [this] { GetDevice().RequestQuit(); });
+    }
+};
+}
+
+TEST(Application, AQuitBeforeTheScriptOrScreenshotIsDoneFails)
+{
+    SceneRegistry::Register("QuitSoonScene", [](Device& device) { device.CreateNode("Canvas")->AddComponent<QuitSoon>(); });
+    GameHarness scratch;
+    const auto folder = scratch.DataDir();
+    std::ofstream(folder / "short.txt") << "wait 0.2\nexpect Canvas\n";
+    std::ofstream(folder / "long.txt") << "wait 1\nexpect Canvas\n";
+    auto run = [&](const char* script, const char* shot, double after) {
+        AppOptions options{.dataDir = folder / "data", .assetsDir = PENNAQUIL_BUILD_ASSETS, .scene = "QuitSoonScene"};
+        options.offscreen = true;
+        options.script = script[0] != 0 ? folder / script : std::filesystem::path();
+        options.screenshot = shot[0] != 0 ? folder / shot : std::filesystem::path();
+        options.after = after;
+        return Application(options).Run();
+    };
+    EXPECT_EQ(run("short.txt", "", 0), 0);
+    EXPECT_EQ(run("long.txt", "", 0), 1);
+    EXPECT_TRUE(scratch.Log().Contains("before the script ended"));
+    EXPECT_EQ(run("", "late.png", 1), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "late.png"));
+    EXPECT_EQ(run("short.txt", "early.png", 0.3), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "early.png"));
 }
 }
