@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <cmath>
 
 namespace pq
 {
@@ -192,9 +191,11 @@ void SdlRenderer::BeginFrame()
 
 void SdlRenderer::Draw()
 {
-    DrawList list;
-    CollectSceneDrawList(device, list);
-    Render(list);
+    // Collected into the kept list, which keeps its storage from frame to frame.
+    lastList.commands.clear();
+    lastList.clearColor = DrawList{}.clearColor;
+    CollectSceneDrawList(device, lastList);
+    Render(lastList);
 }
 
 void SdlRenderer::Render(const DrawList& list)
@@ -203,7 +204,10 @@ void SdlRenderer::Render(const DrawList& list)
     if (window != nullptr)
     {
         SDL_RenderPresent(renderer);
-        lastList = list;
+        if (&list != &lastList)
+        {
+            lastList = list;
+        }
     }
     if (++framesDrawn % sweepInterval == 0)
     {

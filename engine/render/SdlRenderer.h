@@ -88,7 +88,8 @@ private:
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<uint64_t, CachedTexture> textures;
     uint64_t framesDrawn = 0;
-    // The window's back buffer is undefined after presenting, so a capture draws this again.
+    // The last frame's list: the window's back buffer is undefined after presenting, so a
+    // capture draws it again.
     DrawList lastList;
 };
 }
