@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace pq::sfx
 {
@@ -28,6 +29,13 @@ Clip Clip::Loop(double seconds)
     Clip clip;
     clip.samples.assign(ToSamples(seconds), 0.0);
     clip.looped = true;
+    return clip;
+}
+
+Clip Clip::FromSamples(std::vector<double> values)
+{
+    Clip clip;
+    clip.samples = std::move(values);
     return clip;
 }
 

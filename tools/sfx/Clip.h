@@ -17,6 +17,7 @@ class Clip
 public:
     Clip() = default;
     static Clip Loop(double seconds);
+    static Clip FromSamples(std::vector<double> samples);
 
     void Add(const Voice& voice);
     // Feedback echo. A one-shot grows until the echoes have died away; a loop echoes round its
