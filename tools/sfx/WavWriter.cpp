@@ -12,9 +12,12 @@ namespace
 constexpr uint16_t kChannels = 1;
 constexpr uint16_t kBitsPerSample = 16;
 
-void PutText(std::vector<uint8_t>& out, const char* text)
+void PutText(std::vector<uint8_t>& out, const char (&tag)[5])
 {
-    out.insert(out.end(), text, text + 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        out.push_back(static_cast<uint8_t>(tag[i]));
+    }
 }
 
 void Put16(std::vector<uint8_t>& out, uint16_t value)
