@@ -104,13 +104,14 @@ void AddArpeggio(Clip& clip)
         for (int eighth = 0; eighth < 8; ++eighth)
         {
             const int index = kArpeggio[static_cast<size_t>(eighth)];
-            const double note = (index == 3 ? pad[0] + 12.0 : pad[static_cast<size_t>(index)]) + 12.0;
+            // Two octaves over the pad, above the melody, so the two lines stay apart.
+            const double note = (index == 3 ? pad[0] + 12.0 : pad[static_cast<size_t>(index)]) + 24.0;
             const double accent = eighth % 2 == 0 ? 1.0 : 0.75;
             // A kalimba-like pluck: the fundamental with a quickly fading high partial.
             clip.Add(Voice{.start = At(bar, eighth * 0.5), .gate = 0.3, .wave = Wave::Sine, .frequency = Midi(note),
-                .gain = 0.075 * accent, .envelope = {.attack = 0.003, .decay = 0.5, .sustain = 0.0, .release = 0.2}});
+                .gain = 0.06 * accent, .envelope = {.attack = 0.003, .decay = 0.5, .sustain = 0.0, .release = 0.2}});
             clip.Add(Voice{.start = At(bar, eighth * 0.5), .gate = 0.05, .wave = Wave::Sine,
-                .frequency = Midi(note) * 4.0, .gain = 0.018 * accent,
+                .frequency = Midi(note) * 4.0, .gain = 0.012 * accent,
                 .envelope = {.attack = 0.002, .decay = 0.06, .sustain = 0.0, .release = 0.04}});
         }
     }
