@@ -65,6 +65,7 @@ private:
     bool startQueued = false;
     bool enableCalled = false;
     bool destroyQueued = false;
+    bool tornDown = false;
 };
 }
 
