@@ -158,9 +158,19 @@ void RoutineScheduler::Sweep()
         // Entries may be running further up the stack; tear down later.
         return;
     }
-    auto it = std::remove_if(entries.begin(), entries.end(), [](const auto& e) { return e->stopped && !e->running; });
-    std::vector<std::unique_ptr<Entry>> removed(std::make_move_iterator(it), std::make_move_iterator(entries.end()));
-    entries.erase(it, entries.end());
+    auto doomed = [](const auto& e) { return e->stopped && !e->running; };
+    if (std::none_of(entries.begin(), entries.end(), doomed))
+    {
+        return;
+    }
+    std::vector<std::unique_ptr<Entry>> kept;
+    std::vector<std::unique_ptr<Entry>> removed;
+    kept.reserve(entries.size());
+    for (auto& entry : entries)
+    {
+        (doomed(entry) ? removed : kept).push_back(std::move(entry));
+    }
+    entries = std::move(kept);
     for (auto& entry : removed)
     {
         DestroyChain(entry->coroutine);
