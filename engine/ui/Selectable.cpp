@@ -1,5 +1,8 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Device.h"
+#include "engine/ui/EventSystem.h"
+
 namespace pq
 {
 void Selectable::SetInteractable(bool value)
@@ -20,6 +23,11 @@ void Selectable::SetTargetGraphic(Graphic* graphic)
     }
     targetGraphic = Handle<Graphic>(graphic);
     RefreshTint();
+}
+
+void Selectable::OnCreate()
+{
+    GetDevice().Get<EventSystem>();
 }
 
 void Selectable::OnEnable()

@@ -23,6 +23,7 @@ public:
     void SetTargetGraphic(Graphic* graphic);
     Graphic* TargetGraphic() const { return targetGraphic.Get(); }
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnPointerDown(const PointerEvent& event) override;

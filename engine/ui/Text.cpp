@@ -4,12 +4,15 @@
 #include "engine/ui/FontLibrary.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pq
 {
 namespace
 {
 constexpr const char* defaultFont = "Fonts/Default";
+// Beyond this a size is a mistake, and its picture would not fit in memory.
+constexpr int largestFontSize = 1000;
 
 std::optional<std::filesystem::path> FontFile(Device& device, const std::string& resource)
 {
@@ -41,21 +44,37 @@ std::optional<Text::ResolvedFont> Text::Resolve() const
     if (resolved)
     {
         const std::u32string codepoints = DecodeUtf8(text);
-        if (!FontLibrary::Get().ProvidesAll(resolved->file, codepoints))
+        FontLibrary& library = FontLibrary::Get();
+        const bool hangul = std::any_of(codepoints.begin(), codepoints.end(), IsHangul);
+        const bool kanaOrKanji = std::any_of(codepoints.begin(), codepoints.end(), IsKanaOrKanji);
+        if ((hangul || kanaOrKanji) && !library.ProvidesAll(resolved->file, codepoints))
         {
-            const bool hangul = std::any_of(codepoints.begin(), codepoints.end(), IsHangul);
-            const bool kanaOrKanji = std::any_of(codepoints.begin(), codepoints.end(), IsKanaOrKanji);
-            const char* script = hangul ? "Fonts/KO" : kanaOrKanji ? "Fonts/JP" : nullptr;
-            if (script != nullptr)
+            // The script's own font first; the other one when only it has every glyph.
+            const char* preferred = hangul ? "Fonts/KO" : "Fonts/JP";
+            const char* other = hangul ? "Fonts/JP" : "Fonts/KO";
+            std::optional<ResolvedFont> chosen;
+            for (const char* candidate : {preferred, other})
             {
-                if (auto file = FontFile(device, script))
+                if (auto file = FontFile(device, candidate); file && library.ProvidesAll(*file, codepoints))
                 {
-                    resolved = ResolvedFont{script, *file};
+                    chosen = ResolvedFont{candidate, *file};
+                    break;
+                }
+            }
+            if (!chosen)
+            {
+                if (auto file = FontFile(device, preferred))
+                {
+                    chosen = ResolvedFont{preferred, *file};
                 }
                 else
                 {
-                    FontLibrary::WarnOnce(std::string("font:") + script, std::string("Font \"") + script + "\" not found");
+                    FontLibrary::WarnOnce(std::string("font:") + preferred, std::string("Font \"") + preferred + "\" not found");
                 }
+            }
+            if (chosen)
+            {
+                resolved = chosen;
             }
         }
     }
@@ -86,10 +105,10 @@ int Text::ResolvedFontSize() const
 {
     if (!bestFit)
     {
-        return std::max(1, fontSize);
+        return std::clamp(fontSize, 1, largestFontSize);
     }
-    const int lo = std::max(1, std::min(minSize, maxSize));
-    const int hi = std::max(lo, maxSize);
+    const int lo = std::clamp(std::min(minSize, maxSize), 1, largestFontSize);
+    const int hi = std::clamp(maxSize, lo, largestFontSize);
     const std::optional<ResolvedFont> resolved = Resolve();
     if (!resolved)
     {
@@ -173,7 +192,8 @@ void Text::AppendDraw(DrawList& out) const
     const Rect r = GetNode().LocalRect();
     const auto w = static_cast<float>(raster.image->Width());
     const auto h = static_cast<float>(raster.image->Height());
-    DrawCommand command = MakeCommand({r.x + (r.w - w) * align.x, r.y + (r.h - h) * align.y, w, h});
+    // Whole units keep the glyphs sharp at the reference scale.
+    DrawCommand command = MakeCommand({std::round(r.x + (r.w - w) * align.x), std::round(r.y + (r.h - h) * align.y), w, h});
     command.image = raster.image;
     out.commands.push_back(std::move(command));
 }

@@ -14,8 +14,8 @@ namespace pq
 // A UTF-8 text in its node's rectangle: font by resource path, size, colour, one of nine
 // alignments, wrapping at the rectangle's width, and best fit (the largest size between the
 // minimum and the maximum at which the text fits the rectangle; the minimum when none does).
-// A text in Japanese or Korean that the set font cannot show is drawn in "Fonts/JP" or
-// "Fonts/KO". Measuring opens the font; the glyphs are rasterised only when the text is drawn,
+// A text with hangul, kana or kanji that the set font cannot show is drawn in "Fonts/KO" (hangul)
+// or "Fonts/JP", or in the other of the two when only it has every glyph. Measuring opens the font; the glyphs are rasterised only when the text is drawn,
 // and the picture is kept until the text, font, size or rectangle changes.
 class Text : public Graphic
 {

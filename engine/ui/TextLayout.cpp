@@ -10,6 +10,7 @@ namespace pq
 namespace
 {
 constexpr char32_t replacement = 0xFFFD;
+constexpr int64_t maxPixels = 4096LL * 4096;
 
 int MeasureWidth(TTF_Font* font, const std::u32string& line)
 {
@@ -250,6 +251,11 @@ std::shared_ptr<Image> TextLayout::Rasterize(TTF_Font* font, const TextBlock& bl
     }
     const int width = block.width;
     const int height = block.height;
+    if (static_cast<int64_t>(width) * height > maxPixels)
+    {
+        Log::Warning("A text of ", width, " x ", height, " pixels is too large to draw; it is skipped");
+        return nullptr;
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
     for (size_t i = 0; i < pixels.size(); i += 4)
     {

@@ -142,15 +142,16 @@ TEST_F(TextTest, AlignmentPlacesTheTextInsideItsRectangle)
         ASSERT_EQ(list.commands.size(), 1u);
         const Rect box = text->GetNode().LocalRect();
         const Rect drawn = list.commands[0].local;
-        auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+        // Pictures are placed on whole units.
+        auto near = [](float a, float b) { return std::abs(a - b) <= 0.5f; };
         EXPECT_EQ(near(drawn.x, box.x), c.atLeft);
         EXPECT_EQ(near(drawn.y, box.y), c.atTop);
         EXPECT_EQ(near(drawn.x + drawn.w, box.x + box.w), c.atRight);
         EXPECT_EQ(near(drawn.y + drawn.h, box.y + box.h), c.atBottom);
         if (c.alignment == Alignment::MiddleCenter)
         {
-            EXPECT_NEAR(drawn.x + drawn.w / 2, box.x + box.w / 2, 0.01f);
-            EXPECT_NEAR(drawn.y + drawn.h / 2, box.y + box.h / 2, 0.01f);
+            EXPECT_NEAR(drawn.x + drawn.w / 2, box.x + box.w / 2, 0.5f);
+            EXPECT_NEAR(drawn.y + drawn.h / 2, box.y + box.h / 2, 0.5f);
         }
         device.Destroy(&text->GetNode());
         Step();
