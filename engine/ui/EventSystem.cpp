@@ -156,9 +156,13 @@ void EventSystem::Press(Vec2 at)
     pressPosition = at;
     pressTarget = Handle<Component>(FindPressHandler(&hit->GetNode()));
     dragTarget = Handle<Component>(FindDragHandler(&hit->GetNode()));
+    const PointerEvent event{at, {}, at};
+    if (auto* drag = Live<PointerDragHandler>(dragTarget))
+    {
+        Dispatch("down", *dragTarget, [&] { drag->OnPotentialDrag(event); });
+    }
     if (auto* handler = Live<PointerPressHandler>(pressTarget))
     {
-        const PointerEvent event{at, {}, at};
         Dispatch("down", *pressTarget, [&] { handler->OnPointerDown(event); });
     }
 }

@@ -31,6 +31,8 @@ class PointerDragHandler
 {
 public:
     virtual ~PointerDragHandler() = default;
+    // The pointer went down over the handler; a drag may follow.
+    virtual void OnPotentialDrag(const PointerEvent&) {}
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}

@@ -265,6 +265,11 @@ void ScrollView::OnDestroy()
     Unlink(verticalBar, verticalListener);
 }
 
+void ScrollView::OnPotentialDrag(const PointerEvent&)
+{
+    velocity = {};
+}
+
 void ScrollView::OnBeginDrag(const PointerEvent&)
 {
     Bounds b;

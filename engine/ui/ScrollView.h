@@ -48,6 +48,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnFrame() override;
+    // A touch stops a glide.
+    void OnPotentialDrag(const PointerEvent& event) override;
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;

@@ -117,6 +117,50 @@ TEST_F(ScrollViewTest, InertiaGlidesAfterTheReleaseAndComesToRest)
     }
 }
 
+TEST_F(ScrollViewTest, ATouchStopsAGlide)
+{
+    Drag({300, 450}, {300, 250}, 5);
+    Step(5);
+    ASSERT_GT(view->Velocity().Length(), 0);
+    input.InjectPointerDown({300, 300});
+    Step();
+    const float held = ContentTop();
+    Step(30);
+    EXPECT_EQ(ContentTop(), held);
+    input.InjectPointerUp({300, 300});
+    Step(30);
+    EXPECT_EQ(ContentTop(), held);
+}
+
+// Pages side by side, as in a carousel: 800-unit pages in a 6400-unit row behind an 800-unit
+// viewport, with a horizontal scrollbar.
+TEST_F(ScrollViewTest, AHorizontalScrollbarFollowsAWideRow)
+{
+    UiImage* rowImage = AddImage(&canvas->GetNode(), "Carousel", {100, 1000}, {800, 400}, Color{0, 0, 0, 0});
+    ScrollView* row = rowImage->GetNode().AddComponent<ScrollView>();
+    row->vertical = false;
+    row->inertia = false;
+    Node* pages = AddNode(&rowImage->GetNode(), "Content", {0, 0}, {6400, 400});
+    row->SetContent(pages);
+    UiImage* rowTrack = AddImage(&canvas->GetNode(), "RowScrollbar", {100, 1420}, {800, 30});
+    Scrollbar* rowBar = rowTrack->GetNode().AddComponent<Scrollbar>();
+    rowBar->SetHandleNode(&AddImage(&rowTrack->GetNode(), "Handle", {0, 0}, {0, 0})->GetNode());
+    row->SetHorizontalScrollbar(rowBar);
+    Step();
+    EXPECT_FLOAT_EQ(rowBar->Value(), 0);
+    EXPECT_FLOAT_EQ(rowBar->Size(), 0.125f);
+
+    rowBar->SetValue(0.25f);
+    EXPECT_NEAR(pages->WorldRect().x, 100 - 1400, 0.01f);
+    Drag({800, 1200}, {100, 1200}, 7);
+    EXPECT_NEAR(row->HorizontalNormalizedPosition(), 0.375f, 1e-4f);
+    EXPECT_NEAR(rowBar->Value(), 0.375f, 1e-4f);
+    // The handle sits at its value along the free length of the track.
+    EXPECT_NEAR(rowBar->HandleNode()->WorldRect().x, 100 + 0.375f * 700, 0.01f);
+    // The vertical view nearby did not move.
+    EXPECT_NEAR(ContentTop(), 100, 0.01f);
+}
+
 TEST_F(ScrollViewTest, TheViewportClipsDrawingAndThePointer)
 {
     DrawList list;
