@@ -43,7 +43,7 @@ void ExpectRects(const std::vector<Rect>& actual, const std::vector<Rect>& expec
     }
 }
 
-TEST_F(LayoutGroupTest, GroupsPlaceTheirChildrenAsSpecified)
+TEST_F(LayoutGroupTest, GroupsPlaceTheirChildrenAsConfigured)
 {
     struct Case
     {
