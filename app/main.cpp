@@ -1,7 +1,34 @@
-#include <cstdio>
+#include "engine/app/Application.h"
+#include "engine/app/CommandLine.h"
+#include "engine/core/Version.h"
+#include "game/scenes/GameScenes.h"
 
-int main()
+#include <SDL.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
 {
-    std::puts("pennaquil");
-    return 0;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const pq::ParsedCommandLine parsed = pq::CommandLine::Parse(args, pq::CommandLineEnvironment::FromProcess());
+    switch (parsed.action)
+    {
+    case pq::ParsedCommandLine::Action::Help:
+        std::fputs(pq::CommandLine::Usage().c_str(), stdout);
+        return 0;
+    case pq::ParsedCommandLine::Action::Version:
+        std::printf("pennaquil %s\n", pq::EngineVersion());
+        return 0;
+    case pq::ParsedCommandLine::Action::Fail:
+        std::fprintf(stderr, "pennaquil: %s\n%s", parsed.error.c_str(), pq::CommandLine::Usage().c_str());
+        return 2;
+    case pq::ParsedCommandLine::Action::Run:
+        break;
+    }
+    pq::RegisterGameScenes();
+    const int code = pq::Application(parsed.options).Run();
+    // Also ends what SDL started on the side (the desktop bus), which the subsystems leave open.
+    SDL_Quit();
+    return code;
 }

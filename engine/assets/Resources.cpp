@@ -60,6 +60,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const
     {
         return it->second;
     }
+    if (!SafeRelative(path))
+    {
+        Log::Error("Resource path \"", path, "\" is refused: it must stay inside the assets folder");
+        return std::nullopt;
+    }
     if (auto file = Resolve(path, textExtensions))
     {
         if (auto text = AtomicFile::Read(*file))
@@ -73,37 +78,54 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const
 
 std::vector<TextAsset> Resources::LoadAllTexts(std::string_view folder) const
 {
-    std::vector<TextAsset> texts;
     std::string prefix(folder);
     if (!prefix.empty() && prefix.back() != '/')
     {
         prefix += '/';
     }
-    for (const auto& [path, text] : memoryTexts)
-    {
-        if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos)
-        {
-            texts.push_back({path.substr(prefix.size()), text});
-        }
-    }
+    // By name; a text added in memory hides a file of the same name.
+    std::map<std::string, std::string, std::less<>> byName;
     std::error_code ec;
     const std::filesystem::path dir = root / std::string(folder);
-    if (!root.empty() && SafeRelative(folder) && std::filesystem::is_directory(dir, ec))
+    const bool safe = SafeRelative(folder);
+    const bool folderExists = !root.empty() && safe && std::filesystem::is_directory(dir, ec);
+    if (folderExists)
     {
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
         {
             const auto& p = entry.path();
-            if (!entry.is_regular_file() || (p.extension() != ".json" && p.extension() != ".txt"))
+            if (!entry.is_regular_file(ec) || (p.extension() != ".json" && p.extension() != ".txt"))
             {
                 continue;
             }
             if (auto text = AtomicFile::Read(p))
             {
-                texts.push_back({p.stem().string(), std::move(*text)});
+                byName[p.stem().string()] = std::move(*text);
             }
         }
     }
-    std::sort(texts.begin(), texts.end(), [](const TextAsset& a, const TextAsset& b) { return a.name < b.name; });
+    bool inMemory = false;
+    for (const auto& [path, text] : memoryTexts)
+    {
+        if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos)
+        {
+            byName[path.substr(prefix.size())] = text;
+            inMemory = true;
+        }
+    }
+    if (!safe)
+    {
+        Log::Error("Resource folder \"", folder, "\" is refused: it must stay inside the assets folder");
+    }
+    else if (!folderExists && !inMemory)
+    {
+        Log::Warning("Resource not found: folder \"", folder, "\"");
+    }
+    std::vector<TextAsset> texts;
+    for (auto& [name, text] : byName)
+    {
+        texts.push_back({name, std::move(text)});
+    }
     return texts;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Device.h"
+#include "engine/core/Log.h"
 
 namespace pq
 {
@@ -58,18 +59,16 @@ RoutineHandle Component::StartRoutineHolding(Routine routine, std::shared_ptr<vo
     if (!node->ActiveInHierarchy() || destroyQueued)
     {
         // An inactive object cannot run a routine; the routine is dropped unstarted.
+        Log::Warning("A timed routine was not started: node \"", node->Name(), "\" is inactive or being destroyed");
         return RoutineHandle();
     }
-    Device& device = GetDevice();
-    return RoutineHandle(device.Routines().Start(*this, std::move(routine), std::move(holder)));
+    const uint64_t id = GetDevice().Routines().Start(*this, std::move(routine), std::move(holder));
+    return id == 0 ? RoutineHandle() : RoutineHandle(*this, id);
 }
 
 void Component::StopRoutine(RoutineHandle routine)
 {
-    if (routine)
-    {
-        GetDevice().Routines().Stop(routine.Id());
-    }
+    routine.Stop();
 }
 
 void Component::StopAllRoutines()

@@ -14,7 +14,9 @@ class Node;
 
 // Behaviour attached to a node. The engine calls the hooks in a fixed order: OnCreate when the
 // node is first active, OnEnable, OnStart before the component's first frame, OnFrame each frame
-// while active and enabled, OnDisable, OnDestroy. Routines started here stop with the component.
+// while active and enabled, OnDisable, OnDestroy (once, and only after OnCreate). Routines
+// started here stop when the component is removed or its node destroyed or deactivated; being
+// disabled alone does not stop them. Once its removal is asked it gets no more frames.
 class Component : public Object
 {
 public:
@@ -25,7 +27,7 @@ public:
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
-    // Enabled and on a node that is active in the hierarchy.
+    // Enabled, not being removed, and on a node that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
     template <class T>
@@ -65,6 +67,7 @@ private:
     bool startQueued = false;
     bool enableCalled = false;
     bool destroyQueued = false;
+    bool tornDown = false;
 };
 }
 

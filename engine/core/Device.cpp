@@ -12,6 +12,12 @@ namespace
 Device* current = nullptr;
 constexpr double timeEpsilon = 1e-7;
 
+std::vector<Device*>& LiveDevices()
+{
+    static std::vector<Device*> devices;
+    return devices;
+}
+
 std::filesystem::path SettingsFile(const DeviceOptions& options)
 {
     return options.dataDir.empty() ? std::filesystem::path() : options.dataDir / "settings.json";
@@ -23,19 +29,53 @@ std::string_view LastSegment(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-Node* FindByName(const std::vector<std::unique_ptr<Node>>& nodes, std::string_view name)
+bool Findable(const Node& node)
+{
+    return node.ActiveSelf() && !node.DestroyQueued();
+}
+
+// The rest of a path below a node, through active children only; siblings of the same name are
+// all tried.
+Node* FindBelow(const Node& node, std::string_view rest)
+{
+    if (rest.empty())
+    {
+        return const_cast<Node*>(&node);
+    }
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    const std::string_view after = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    for (const auto& child : node.Children())
+    {
+        if (Findable(*child) && child->Name() == part)
+        {
+            if (Node* found = FindBelow(*child, after))
+            {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Depth first in sibling order: the first active node named `first` under which the rest of
+// the path resolves.
+Node* FindPath(const std::vector<std::unique_ptr<Node>>& nodes, std::string_view first, std::string_view rest)
 {
     for (const auto& node : nodes)
     {
-        if (!node->ActiveSelf() || node->DestroyQueued())
+        if (!Findable(*node))
         {
             continue;
         }
-        if (node->Name() == name)
+        if (node->Name() == first)
         {
-            return node.get();
+            if (Node* found = FindBelow(*node, rest))
+            {
+                return found;
+            }
         }
-        if (Node* found = FindByName(node->Children(), name))
+        if (Node* found = FindPath(node->Children(), first, rest))
         {
             return found;
         }
@@ -50,8 +90,10 @@ Device::Device(DeviceOptions deviceOptions)
       resources(options.assetsDir),
       settings(SettingsFile(options)),
       random(options.seed.value_or(Random::SystemSeed())),
+      routines(*this),
       scene(std::make_unique<Scene>(""))
 {
+    LiveDevices().push_back(this);
     if (current == nullptr)
     {
         current = this;
@@ -62,20 +104,47 @@ Device::~Device()
 {
     Device* previous = current;
     current = this;
-    for (auto& root : scene->roots)
-    {
-        TearDown(*root);
-    }
-    for (auto& root : persistentRoots)
-    {
-        TearDown(*root);
-    }
+    TearDownRoots(scene->roots);
+    TearDownRoots(persistentRoots);
     scene.reset();
     persistentRoots.clear();
     instances.clear();
     systems.clear();
     objects.clear();
-    current = previous == this ? nullptr : previous;
+    std::erase(LiveDevices(), this);
+    // Another device that is still running becomes current rather than nobody.
+    if (previous == this)
+    {
+        previous = LiveDevices().empty() ? nullptr : LiveDevices().front();
+    }
+    current = previous;
+}
+
+Device::CurrentScope::CurrentScope(Device& device) : previous(current)
+{
+    current = &device;
+}
+
+Device::CurrentScope::~CurrentScope()
+{
+    current = previous;
+}
+
+void Device::TearDownRoots(const std::vector<std::unique_ptr<Node>>& roots)
+{
+    // Hooks may create or move roots while the old ones are torn down.
+    std::vector<Handle<Node>> snapshot;
+    for (const auto& root : roots)
+    {
+        snapshot.emplace_back(root.get());
+    }
+    for (const Handle<Node>& handle : snapshot)
+    {
+        if (Node* root = handle.Get())
+        {
+            TearDown(*root);
+        }
+    }
 }
 
 Device& Device::Current()
@@ -93,27 +162,27 @@ void Device::Use(Device& device)
     current = &device;
 }
 
-std::vector<DeviceSystem*> Device::SortedSystems() const
+std::vector<std::shared_ptr<DeviceSystem>> Device::SortedSystems() const
 {
-    std::vector<DeviceSystem*> sorted;
+    // Shared, so that a system replaced during a phase lives until the phase is over.
+    std::vector<std::shared_ptr<DeviceSystem>> sorted;
     for (const auto& entry : systems)
     {
         sorted.push_back(entry.second);
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](DeviceSystem* a, DeviceSystem* b) { return a->Order() < b->Order(); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
     return sorted;
 }
 
 void Device::Step(float seconds)
 {
-    Device* previous = current;
-    current = this;
+    CurrentScope scope(*this);
 
     ++frameCount;
     deltaTime = seconds;
     time += seconds;
 
-    for (DeviceSystem* system : SortedSystems())
+    for (const auto& system : SortedSystems())
     {
         system->BeginFrame();
     }
@@ -121,19 +190,17 @@ void Device::Step(float seconds)
     RunPendingStarts();
     RunFrameHandlers();
     routines.Resume(time, frameCount);
-    for (DeviceSystem* system : SortedSystems())
+    for (const auto& system : SortedSystems())
     {
         system->LayoutPass();
     }
     routines.ResumeEndOfFrame(time, frameCount);
     RunDelayedDestroys();
     RunSceneSwitch();
-    for (DeviceSystem* system : SortedSystems())
+    for (const auto& system : SortedSystems())
     {
         system->Draw();
     }
-
-    current = previous;
 }
 
 void Device::NotifyCreated(Component& component)
@@ -328,8 +395,9 @@ void Device::DispatchAppEvents()
     }
     std::vector<std::pair<bool, bool>> events;
     events.swap(appEvents);
+    // Only what is running hears them: components on active nodes.
     std::vector<Handle<Component>> all;
-    CollectComponents(all, false);
+    CollectComponents(all, true);
     for (const auto& [isPause, value] : events)
     {
         for (const Handle<Component>& handle : all)
@@ -423,17 +491,7 @@ void Device::DontDestroyOnLoad(Node* node)
     }
     std::unique_ptr<Node> owned = std::move(*it);
     roots.erase(it);
-    std::vector<Node*> stack{owned.get()};
-    while (!stack.empty())
-    {
-        Node* n = stack.back();
-        stack.pop_back();
-        n->persistent = true;
-        for (const auto& child : n->children)
-        {
-            stack.push_back(child.get());
-        }
-    }
+    owned->MarkPersistent(true);
     persistentRoots.push_back(std::move(owned));
 }
 
@@ -455,17 +513,13 @@ Node* Device::Find(std::string_view nameOrPath) const
 {
     const size_t slash = nameOrPath.find('/');
     const std::string_view first = nameOrPath.substr(0, slash);
-    Node* node = FindByName(scene->roots, first);
-    if (node == nullptr)
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
+    if (first.empty())
     {
-        node = FindByName(persistentRoots, first);
+        return nullptr;
     }
-    if (node == nullptr || slash == std::string_view::npos)
-    {
-        return node;
-    }
-    Node* found = node->Find(nameOrPath.substr(slash + 1));
-    return found != nullptr && found->ActiveInHierarchy() ? found : nullptr;
+    Node* node = FindPath(scene->roots, first, rest);
+    return node != nullptr ? node : FindPath(persistentRoots, first, rest);
 }
 
 std::vector<std::unique_ptr<Node>>* Device::OwnerList(Node& node)
@@ -535,6 +589,11 @@ void Device::RunDelayedDestroys()
 
 void Device::TearDownComponent(Component& component)
 {
+    if (component.tornDown)
+    {
+        return;
+    }
+    component.tornDown = true;
     component.destroyQueued = true;
     if (component.enableCalled)
     {
@@ -601,9 +660,17 @@ void Device::LoadScene(std::string_view name)
 
 std::shared_ptr<AsyncSceneLoad> Device::LoadSceneAsync(std::string_view name)
 {
-    asyncLoad = std::make_shared<AsyncSceneLoad>();
-    asyncLoad->sceneName = std::string(name);
-    return asyncLoad;
+    auto load = std::make_shared<AsyncSceneLoad>();
+    load->sceneName = std::string(name);
+    if (SceneRegistry::Find(name) == nullptr)
+    {
+        // The load never completes, so nobody acts on a switch that did not happen.
+        Log::Error("Cannot load unknown scene \"", name, "\"; staying in \"", scene->Name(), "\"");
+        load->failed = true;
+        return load;
+    }
+    asyncLoad = load;
+    return load;
 }
 
 void Device::LoadSceneImmediately(std::string_view name)
@@ -641,14 +708,11 @@ void Device::SwitchScene(const std::string& name)
         Log::Error("Cannot load unknown scene \"", name, "\"; staying in \"", scene->Name(), "\"");
         return;
     }
-    for (DeviceSystem* system : SortedSystems())
+    for (const auto& system : SortedSystems())
     {
         system->SceneUnloading();
     }
-    for (auto& root : scene->roots)
-    {
-        TearDown(*root);
-    }
+    TearDownRoots(scene->roots);
     scene = std::make_unique<Scene>(name);
     BeginCreationBatch();
     (*builder)(*this);

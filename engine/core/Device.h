@@ -45,6 +45,20 @@ public:
     static Device* CurrentOrNull();
     static void Use(Device& device);
 
+    // Makes a device current for a scope (a frame, a step of a routine) and restores the
+    // previous one afterwards.
+    class CurrentScope
+    {
+    public:
+        explicit CurrentScope(Device& device);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Device* previous;
+    };
+
     // Clock.
     double Time() const { return time; }
     float DeltaTime() const { return deltaTime; }
@@ -103,7 +117,8 @@ public:
     const std::string& ActiveSceneName() const;
     void LoadScene(std::string_view name);
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
-    // Builds a scene now; used by the first start-up and by tests.
+    // Builds a scene now; used by the first start-up and by tests. Never from a routine or a
+    // hook of the scene being replaced: its components are gone when this returns.
     void LoadSceneImmediately(std::string_view name);
 
     // App events, delivered to every component at the next frame.
@@ -143,8 +158,9 @@ private:
     void CollectComponents(std::vector<Handle<Component>>& out, bool activeOnly) const;
     std::vector<std::unique_ptr<Node>>* OwnerList(Node& node);
     void SwitchScene(const std::string& name);
+    void TearDownRoots(const std::vector<std::unique_ptr<Node>>& roots);
     void DispatchAppEvents();
-    std::vector<DeviceSystem*> SortedSystems() const;
+    std::vector<std::shared_ptr<DeviceSystem>> SortedSystems() const;
 
     DeviceOptions options;
     Vec2 canvasSize;
@@ -171,7 +187,7 @@ private:
     std::vector<Handle<Component>> frameScratch;
 
     std::map<std::type_index, std::shared_ptr<void>> objects;
-    std::vector<std::pair<std::type_index, DeviceSystem*>> systems;
+    std::vector<std::pair<std::type_index, std::shared_ptr<DeviceSystem>>> systems;
     std::map<std::type_index, Handle<Component>> instances;
 };
 
@@ -211,7 +227,7 @@ U& Device::Set(std::unique_ptr<U> object)
     std::erase_if(systems, [&](const auto& s) { return s.first == key; });
     if constexpr (std::is_base_of_v<DeviceSystem, T>)
     {
-        systems.emplace_back(key, static_cast<DeviceSystem*>(shared.get()));
+        systems.emplace_back(key, std::static_pointer_cast<DeviceSystem>(shared));
     }
     objects[key] = std::static_pointer_cast<void>(shared);
     return *raw;

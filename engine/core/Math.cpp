@@ -34,9 +34,8 @@ Affine2D Affine2D::Inverse() const
 {
     const float det = m00 * m11 - m01 * m10;
     Affine2D inv;
-    if (std::abs(det) < 1e-12f)
+    if (!IsInvertible())
     {
-        // A zero scale collapses the node; map everything to its origin.
         inv.m00 = inv.m01 = inv.m10 = inv.m11 = 0;
         inv.tx = inv.ty = 0;
         return inv;

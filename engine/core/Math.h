@@ -69,6 +69,8 @@ struct Affine2D
     static Affine2D Make(Vec2 translation, float rotationDegrees, Vec2 scale);
     Vec2 Apply(Vec2 p) const { return {m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty}; }
     Vec2 ApplyVector(Vec2 v) const { return {m00 * v.x + m01 * v.y, m10 * v.x + m11 * v.y}; }
+    // False when the transform collapses the plane (a zero scale); its inverse is then zero.
+    bool IsInvertible() const { return std::abs(m00 * m11 - m01 * m10) >= 1e-12f; }
     Affine2D Inverse() const;
     friend Affine2D operator*(const Affine2D& a, const Affine2D& b);
 };

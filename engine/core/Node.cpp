@@ -52,7 +52,7 @@ Node* Node::CreateChild(std::string childName)
     return raw;
 }
 
-void Node::SetParent(Node* newParent)
+void Node::SetParent(Node* newParent, bool keepWorldPlacement)
 {
     if (newParent == parent)
     {
@@ -63,31 +63,100 @@ void Node::SetParent(Node* newParent)
         Log::Error("Cannot move node \"", name, "\" under its own descendant \"", newParent->name, "\"");
         return;
     }
-    const bool wasActive = ActiveInHierarchy();
     std::vector<std::unique_ptr<Node>>* from = device->OwnerList(*this);
-    if (from == nullptr)
+    auto it = std::find_if(from->begin(), from->end(), [this](const auto& n) { return n.get() == this; });
+    if (it == from->end())
     {
         return;
     }
-    auto it = std::find_if(from->begin(), from->end(), [this](const auto& n) { return n.get() == this; });
+    const bool wasActive = ActiveInHierarchy();
+    const Vec2 worldPosition = WorldPosition();
+    const float worldRotation = WorldRotation();
+    const Vec2 worldScale = WorldScale();
+
     std::unique_ptr<Node> self = std::move(*it);
     from->erase(it);
     parent = newParent;
     if (newParent != nullptr)
     {
-        persistent = newParent->persistent;
+        MarkPersistent(newParent->persistent);
         newParent->children.push_back(std::move(self));
     }
     else
     {
-        std::vector<std::unique_ptr<Node>>* to = device->OwnerList(*this);
-        to->push_back(std::move(self));
+        device->OwnerList(*this)->push_back(std::move(self));
     }
+
+    if (keepWorldPlacement)
+    {
+        const float parentRotation = parent != nullptr ? parent->WorldRotation() : 0;
+        const Vec2 parentScale = parent != nullptr ? parent->WorldScale() : Vec2{1, 1};
+        rect.rotation = worldRotation - parentRotation;
+        rect.localScale = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y};
+        SetWorldPosition(worldPosition);
+    }
+
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive)
     {
         device->OnNodeActivationChanged(*this, nowActive);
     }
+}
+
+void Node::MarkPersistent(bool value)
+{
+    std::vector<Node*> stack{this};
+    while (!stack.empty())
+    {
+        Node* n = stack.back();
+        stack.pop_back();
+        n->persistent = value;
+        for (const auto& child : n->children)
+        {
+            stack.push_back(child.get());
+        }
+    }
+}
+
+std::string Node::Path() const
+{
+    std::vector<const Node*> chain;
+    for (const Node* n = this; n != nullptr; n = n->parent)
+    {
+        chain.push_back(n);
+    }
+    std::string path;
+    for (auto n = chain.rbegin(); n != chain.rend(); ++n)
+    {
+        if (!path.empty())
+        {
+            path += '/';
+        }
+        path += (*n)->name;
+    }
+    return path;
+}
+
+// Sums and products along the chain: exact for the uniform scales the interface uses.
+float Node::WorldRotation() const
+{
+    float degrees = 0;
+    for (const Node* n = this; n != nullptr; n = n->parent)
+    {
+        degrees += n->rect.rotation;
+    }
+    return degrees;
+}
+
+Vec2 Node::WorldScale() const
+{
+    Vec2 scale{1, 1};
+    for (const Node* n = this; n != nullptr; n = n->parent)
+    {
+        scale = scale * n->rect.localScale;
+    }
+    return scale;
 }
 
 Node* Node::GetChild(size_t index) const
@@ -200,7 +269,8 @@ Affine2D Node::ParentToLocalPlacement() const
     const Rect p = ParentRect();
     const Vec2 anchorLo{p.x + rect.anchorMin.x * p.w, p.y + rect.anchorMin.y * p.h};
     const Vec2 anchorHi{p.x + rect.anchorMax.x * p.w, p.y + rect.anchorMax.y * p.h};
-    const Vec2 pivotInParent = Lerp(anchorLo, anchorHi, 0) + Vec2{(anchorHi.x - anchorLo.x) * rect.pivot.x,
+    // The anchored position is measured from the point of the anchor box under the pivot.
+    const Vec2 pivotInParent = anchorLo + Vec2{(anchorHi.x - anchorLo.x) * rect.pivot.x,
         (anchorHi.y - anchorLo.y) * rect.pivot.y} + rect.anchoredPosition;
     return Affine2D::Make(pivotInParent, rect.rotation, rect.localScale);
 }
@@ -247,6 +317,8 @@ Vec2 Node::WorldToLocal(Vec2 world) const
 
 bool Node::ContainsWorldPoint(Vec2 world) const
 {
-    return LocalRect().Contains(WorldToLocal(world));
+    // A node scaled to nothing covers no point.
+    const Affine2D m = LocalToWorld();
+    return m.IsInvertible() && LocalRect().Contains(m.Inverse().Apply(world));
 }
 }

@@ -48,8 +48,13 @@ public:
     void SetName(std::string value) { name = std::move(value); }
 
     std::string tag;
+    // One of 32 layers; probes select layers by a bit mask.
     int layer = 0;
     RectTransform rect;
+
+    bool CompareTag(std::string_view value) const { return tag == value; }
+    // Names from the root down, separated by '/' ("Canvas/PausePopup(Clone)/RetryButton").
+    std::string Path() const;
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
@@ -59,8 +64,10 @@ public:
     // Hierarchy.
     Node* Parent() const { return parent; }
     Node* CreateChild(std::string childName);
-    // Moves the node under another parent (null: the scene root), keeping its local placement.
-    void SetParent(Node* newParent);
+    // Moves the node under another parent (null: the scene root), last among its new siblings.
+    // It keeps its local placement, or with keepWorldPlacement its place, rotation and scale on
+    // the canvas (anchors and size stay as they are).
+    void SetParent(Node* newParent, bool keepWorldPlacement = false);
     size_t ChildCount() const { return children.size(); }
     Node* GetChild(size_t index) const;
     Node* FirstChild() const { return children.empty() ? nullptr : children.front().get(); }
@@ -107,6 +114,9 @@ private:
     friend class Scene;
     Component* Attach(std::unique_ptr<Component> component);
     Affine2D ParentToLocalPlacement() const;
+    void MarkPersistent(bool value);
+    float WorldRotation() const;
+    Vec2 WorldScale() const;
 
     Device* device;
     std::string name;
@@ -180,19 +190,25 @@ template <class T>
 std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> found;
-    if (!includeInactive && !activeSelf)
+    if (!includeInactive && !ActiveInHierarchy())
     {
         return found;
     }
-    for (T* t : GetComponents<T>())
+    std::vector<const Node*> stack{this};
+    while (!stack.empty())
     {
-        found.push_back(t);
-    }
-    for (const auto& child : children)
-    {
-        for (T* t : child->GetComponentsInChildren<T>(includeInactive))
+        const Node* n = stack.back();
+        stack.pop_back();
+        for (T* t : n->GetComponents<T>())
         {
             found.push_back(t);
+        }
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+        {
+            if (includeInactive || (*it)->activeSelf)
+            {
+                stack.push_back(it->get());
+            }
         }
     }
     return found;

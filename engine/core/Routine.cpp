@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 
@@ -157,17 +158,22 @@ void Until::await_suspend(Routine::Handle h)
     wait.condition = std::move(condition);
 }
 
+RoutineHandle::RoutineHandle(Component& routineOwner, uint64_t routineId)
+    : owner(&routineOwner), id(routineId)
+{
+}
+
 bool RoutineHandle::Running() const
 {
-    Device* device = Device::CurrentOrNull();
-    return device != nullptr && device->Routines().IsRunning(id);
+    const Component* c = owner.Get();
+    return c != nullptr && id != 0 && c->GetDevice().Routines().IsRunning(id);
 }
 
 void RoutineHandle::Stop() const
 {
-    if (Device* device = Device::CurrentOrNull())
+    if (const Component* c = owner.Get(); c != nullptr && id != 0)
     {
-        device->Routines().Stop(id);
+        c->GetDevice().Routines().Stop(id);
     }
 }
 }

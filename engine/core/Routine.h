@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Object.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -7,6 +9,8 @@
 
 namespace pq
 {
+class Component;
+
 // What a suspended routine waits for. The scheduler of the device reads it each frame.
 struct RoutineWait
 {
@@ -105,18 +109,21 @@ struct Until
     void await_resume() const noexcept {}
 };
 
-// A started routine, to stop it alone. Reads as finished once it has ended or was stopped.
+// A started routine, to stop it alone. Reads as finished once it has ended or was stopped, or
+// once the component that runs it is gone. It finds the routine through that component, so it
+// stays right when two devices run side by side.
 class RoutineHandle
 {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(uint64_t id) : id(id) {}
+    RoutineHandle(Component& owner, uint64_t id);
     uint64_t Id() const { return id; }
     bool Running() const;
     void Stop() const;
     explicit operator bool() const { return id != 0; }
 
 private:
+    Handle<Component> owner;
     uint64_t id = 0;
 };
 }

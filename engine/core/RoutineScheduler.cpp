@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Device.h"
 
 #include <algorithm>
 
@@ -10,10 +11,21 @@ RoutineScheduler::~RoutineScheduler()
 {
     for (auto& entry : entries)
     {
-        if (entry->coroutine)
-        {
-            entry->coroutine.destroy();
-        }
+        DestroyChain(entry->coroutine);
+    }
+}
+
+void RoutineScheduler::DestroyChain(Routine::Handle root)
+{
+    // Innermost first: a parent frame does not own the child it waits on.
+    std::vector<Routine::Handle> chain;
+    for (Routine::Handle c = root; c; c = c.promise().child)
+    {
+        chain.push_back(c);
+    }
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c)
+    {
+        c->destroy();
     }
 }
 
@@ -32,10 +44,15 @@ uint64_t RoutineScheduler::Start(Component& owner, Routine routine, std::shared_
     entries.push_back(std::move(entry));
     const uint64_t id = added.id;
     // Starting runs the routine to its first wait, inside the caller's frame phase.
+    Device::CurrentScope scope(device);
     ++depth;
     added.running = true;
     StartRoutineChain(added.coroutine, 0, 0);
     added.running = false;
+    if (added.coroutine.done())
+    {
+        added.stopped = true;
+    }
     --depth;
     Sweep();
     return id;
@@ -89,6 +106,7 @@ void RoutineScheduler::Run(Entry& entry, double now, uint64_t frame, bool endOfF
         entry.stopped = true;
         return;
     }
+    Device::CurrentScope scope(device);
     entry.running = true;
     const bool finished = AdvanceRoutine(entry.coroutine, now, frame, endOfFrame);
     entry.running = false;
@@ -140,25 +158,22 @@ void RoutineScheduler::Sweep()
         // Entries may be running further up the stack; tear down later.
         return;
     }
-    auto it = std::remove_if(entries.begin(), entries.end(), [](const auto& e) { return e->stopped && !e->running; });
-    std::vector<std::unique_ptr<Entry>> removed(std::make_move_iterator(it), std::make_move_iterator(entries.end()));
-    entries.erase(it, entries.end());
+    auto doomed = [](const auto& e) { return e->stopped && !e->running; };
+    if (std::none_of(entries.begin(), entries.end(), doomed))
+    {
+        return;
+    }
+    std::vector<std::unique_ptr<Entry>> kept;
+    std::vector<std::unique_ptr<Entry>> removed;
+    kept.reserve(entries.size());
+    for (auto& entry : entries)
+    {
+        (doomed(entry) ? removed : kept).push_back(std::move(entry));
+    }
+    entries = std::move(kept);
     for (auto& entry : removed)
     {
-        if (entry->coroutine)
-        {
-            // Destroying a frame walks its child chain too.
-            Routine::Handle h = entry->coroutine;
-            std::vector<Routine::Handle> chain;
-            for (Routine::Handle c = h; c; c = c.promise().child)
-            {
-                chain.push_back(c);
-            }
-            for (auto c = chain.rbegin(); c != chain.rend(); ++c)
-            {
-                c->destroy();
-            }
-        }
+        DestroyChain(entry->coroutine);
     }
 }
 }

@@ -54,12 +54,14 @@ public:
 };
 
 // A scene loading in the background: progress climbs to 0.9 and holds there until activation
-// is allowed, then the scene switches at the end of a frame and the load is done.
+// is allowed, then the scene switches at the end of a frame and the load is done. A load of an
+// unknown scene has failed at once and never becomes done.
 class AsyncSceneLoad
 {
 public:
     float Progress() const { return progress; }
     bool IsDone() const { return done; }
+    bool Failed() const { return failed; }
     bool allowSceneActivation = true;
     const std::string& SceneName() const { return sceneName; }
 
@@ -68,5 +70,6 @@ private:
     std::string sceneName;
     float progress = 0;
     bool done = false;
+    bool failed = false;
 };
 }

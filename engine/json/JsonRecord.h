@@ -2,12 +2,16 @@
 
 #include "engine/core/Math.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // Records list their fields once, in declaration order:
@@ -102,6 +106,21 @@ struct IsVector<std::vector<T, A>> : std::true_type
 template <class T>
 Json ToJson(const T& value);
 
+// The double with the shortest decimal text that reads back as the same float, so that 0.1f is
+// written "0.1" and a record read from text writes the same text again.
+inline double ShortestDouble(float value)
+{
+    if (!std::isfinite(value))
+    {
+        return static_cast<double>(value);
+    }
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    double shortest = static_cast<double>(value);
+    std::from_chars(text, result.ptr, shortest);
+    return shortest;
+}
+
 template <class T>
 Json ToJsonValue(const T& value)
 {
@@ -112,6 +131,10 @@ Json ToJsonValue(const T& value)
     else if constexpr (std::is_enum_v<T>)
     {
         return static_cast<int>(value);
+    }
+    else if constexpr (std::is_same_v<T, float>)
+    {
+        return ShortestDouble(value);
     }
     else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>)
     {
@@ -127,7 +150,7 @@ Json ToJsonValue(const T& value)
     }
     else if constexpr (std::is_same_v<T, Vec2>)
     {
-        return Json{{"x", value.x}, {"y", value.y}};
+        return Json{{"x", ShortestDouble(value.x)}, {"y", ShortestDouble(value.y)}};
     }
     else if constexpr (IsVector<T>::value)
     {
@@ -225,26 +248,28 @@ bool FromJsonValue(const Json& json, T& out, std::string& error)
             error = "expected an integer";
             return false;
         }
-        const int64_t v = json.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(json.get<uint64_t>(), INT64_MAX))
-                                                    : json.get<int64_t>();
         if constexpr (std::is_enum_v<T>)
         {
             constexpr int count = EnumCount<T>::value;
-            if (v < 0 || v > std::numeric_limits<int32_t>::max() || (count >= 0 && v >= count))
+            const bool inRange = json.is_number_unsigned() ? json.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                                           : std::in_range<int32_t>(json.get<int64_t>()) && json.get<int64_t>() >= 0;
+            if (!inRange || (count >= 0 && json.get<int64_t>() >= count))
             {
-                error = "enumeration value " + std::to_string(v) + " out of range";
+                error = "enumeration value " + json.dump() + " out of range";
                 return false;
             }
-            out = static_cast<T>(v);
+            out = static_cast<T>(json.get<int64_t>());
         }
         else
         {
-            if (v < std::numeric_limits<T>::min() || v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+            const bool inRange = json.is_number_unsigned() ? std::in_range<T>(json.get<uint64_t>())
+                                                           : std::in_range<T>(json.get<int64_t>());
+            if (!inRange)
             {
-                error = "integer " + std::to_string(v) + " out of range";
+                error = "integer " + json.dump() + " out of range";
                 return false;
             }
-            out = static_cast<T>(v);
+            out = json.is_number_unsigned() ? static_cast<T>(json.get<uint64_t>()) : static_cast<T>(json.get<int64_t>());
         }
         return true;
     }

@@ -11,13 +11,26 @@ namespace pq
 {
 namespace
 {
-bool Fail(std::string* error, const std::string& what)
+bool Fail(std::string* error, const std::string& what, int code)
 {
     if (error != nullptr)
     {
-        *error = what + ": " + std::strerror(errno);
+        *error = what + ": " + std::strerror(code);
     }
     return false;
+}
+
+// Gives up on the temporary file, reporting the error that stopped the write (not whatever the
+// clean-up leaves in errno).
+bool Abandon(int fd, const std::filesystem::path& temporary, std::string* error, const std::string& what)
+{
+    const int code = errno;
+    if (fd >= 0)
+    {
+        ::close(fd);
+    }
+    ::unlink(temporary.c_str());
+    return Fail(error, what, code);
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -54,7 +67,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
     {
-        return Fail(error, "cannot open " + temporary.string());
+        return Fail(error, "cannot open " + temporary.string(), errno);
     }
     size_t written = 0;
     while (written < contents.size())
@@ -66,19 +79,18 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
             {
                 continue;
             }
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return Fail(error, "cannot write " + temporary.string());
+            return Abandon(fd, temporary, error, "cannot write " + temporary.string());
         }
         written += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0)
     {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return Fail(error, "cannot flush " + temporary.string());
+        return Abandon(fd, temporary, error, "cannot flush " + temporary.string());
     }
-    ::close(fd);
+    if (::close(fd) != 0)
+    {
+        return Abandon(-1, temporary, error, "cannot close " + temporary.string());
+    }
 
     if (backup == Backup::KeepPrevious && std::filesystem::exists(path, ec))
     {
@@ -93,8 +105,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0)
     {
-        ::unlink(temporary.c_str());
-        return Fail(error, "cannot replace " + path.string());
+        return Abandon(-1, temporary, error, "cannot replace " + path.string());
     }
     SyncFolder(folder);
     return true;
@@ -102,6 +113,11 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
 
 std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+    {
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {

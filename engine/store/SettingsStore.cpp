@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
 
+#include <utility>
+
 namespace pq
 {
 SettingsStore::SettingsStore(std::filesystem::path settingsFile) : file(std::move(settingsFile))
@@ -31,6 +33,12 @@ void SettingsStore::Reload()
     std::filesystem::path aside = file.string() + ".damaged";
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
+    if (ec)
+    {
+        Log::Warning("Settings file ", file.string(), " is damaged and could not be moved aside (", ec.message(),
+            "); started with defaults");
+        return;
+    }
     Log::Warning("Settings file ", file.string(), " is damaged; moved it to ", aside.string(), " and started with defaults");
 }
 
@@ -46,7 +54,8 @@ int SettingsStore::GetInt(std::string_view key, int fallback) const
     {
         return fallback;
     }
-    return it->get<int>();
+    const bool fits = it->is_number_unsigned() ? std::in_range<int>(it->get<uint64_t>()) : std::in_range<int>(it->get<int64_t>());
+    return fits ? static_cast<int>(it->get<int64_t>()) : fallback;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float fallback) const

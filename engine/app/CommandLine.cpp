@@ -1,0 +1,218 @@
+#include "engine/app/CommandLine.h"
+
+#include <SDL.h>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace pq
+{
+namespace
+{
+std::string EnvOr(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+bool ParseSeed(const std::string& text, uint64_t& out)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+}
+
+ParsedCommandLine Fail(std::string message)
+{
+    ParsedCommandLine failed;
+    failed.action = ParsedCommandLine::Action::Fail;
+    failed.error = std::move(message);
+    return failed;
+}
+}
+
+CommandLineEnvironment CommandLineEnvironment::FromProcess()
+{
+    CommandLineEnvironment environment;
+    environment.xdgDataHome = EnvOr("XDG_DATA_HOME");
+    environment.home = EnvOr("HOME");
+    if (environment.home.empty())
+    {
+        if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        {
+            environment.home = entry->pw_dir;
+        }
+    }
+    if (char* base = SDL_GetBasePath(); base != nullptr)
+    {
+        environment.executableDir = base;
+        SDL_free(base);
+    }
+    return environment;
+}
+
+std::filesystem::path CommandLine::DefaultDataDir(const CommandLineEnvironment& environment)
+{
+    // Relative values of XDG_DATA_HOME are to be ignored.
+    if (!environment.xdgDataHome.empty() && std::filesystem::path(environment.xdgDataHome).is_absolute())
+    {
+        return std::filesystem::path(environment.xdgDataHome) / "pennaquil";
+    }
+    if (environment.home.empty())
+    {
+        return {};
+    }
+    return std::filesystem::path(environment.home) / ".local/share/pennaquil";
+}
+
+std::string CommandLine::Usage()
+{
+    return "Usage: pennaquil [options]\n"
+           "  --data-dir DIR       saves and settings (default $XDG_DATA_HOME/pennaquil or ~/.local/share/pennaquil)\n"
+           "  --assets DIR         shipped content (default: the assets folder next to the program)\n"
+           "  --seed N             seed of the random source\n"
+           "  --scene NAME         start in this scene (default Boot)\n"
+           "  --screenshot FILE    render offscreen, write the frame as PNG after --after seconds, exit\n"
+           "  --after SECONDS      time to run before the screenshot (default 0)\n"
+           "  --script FILE        play the commands of FILE (wait, wait-for, tap, touch, touch-node,\n"
+           "                       back, screenshot, expect, quit); a failed check exits with 1\n"
+           "  --offscreen          run the script without a window, as fast as possible\n"
+           "  --help               show this text\n"
+           "  --version            show the version\n";
+}
+
+ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const CommandLineEnvironment& environment)
+{
+    ParsedCommandLine parsed;
+    AppOptions& options = parsed.options;
+    bool afterGiven = false;
+
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t equals = name.find('='); name.starts_with("--") && equals != std::string::npos)
+        {
+            inlineValue = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue)
+            {
+                return inlineValue;
+            }
+            if (i + 1 < args.size())
+            {
+                return args[++i];
+            }
+            return std::nullopt;
+        };
+        auto flag = [&](ParsedCommandLine::Action action) -> std::optional<ParsedCommandLine> {
+            if (inlineValue)
+            {
+                return Fail(name + " takes no value");
+            }
+            ParsedCommandLine result;
+            result.action = action;
+            return result;
+        };
+
+        if (name == "--help" || name == "-h")
+        {
+            return *flag(ParsedCommandLine::Action::Help);
+        }
+        if (name == "--version")
+        {
+            return *flag(ParsedCommandLine::Action::Version);
+        }
+        if (name == "--offscreen")
+        {
+            if (inlineValue)
+            {
+                return Fail("--offscreen takes no value");
+            }
+            options.offscreen = true;
+            continue;
+        }
+        const bool takesValue = name == "--data-dir" || name == "--assets" || name == "--seed" || name == "--scene" ||
+                                name == "--screenshot" || name == "--after" || name == "--script";
+        if (!takesValue)
+        {
+            return Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument \"" + name + "\"");
+        }
+        std::optional<std::string> given = value();
+        if (!given || given->empty())
+        {
+            return Fail(name + " needs a value");
+        }
+        if (name == "--data-dir")
+        {
+            options.dataDir = *given;
+        }
+        else if (name == "--assets")
+        {
+            options.assetsDir = *given;
+        }
+        else if (name == "--scene")
+        {
+            options.scene = *given;
+        }
+        else if (name == "--screenshot")
+        {
+            options.screenshot = *given;
+        }
+        else if (name == "--script")
+        {
+            options.script = *given;
+        }
+        else if (name == "--seed")
+        {
+            uint64_t seed = 0;
+            if (!ParseSeed(*given, seed))
+            {
+                return Fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + *given + "\"");
+            }
+            options.seed = seed;
+        }
+        else if (name == "--after")
+        {
+            if (!ParseSeconds(*given, options.after))
+            {
+                return Fail("--after needs a number of seconds (0 or more), not \"" + *given + "\"");
+            }
+            afterGiven = true;
+        }
+    }
+
+    if (afterGiven && options.screenshot.empty())
+    {
+        return Fail("--after only goes with --screenshot");
+    }
+    if (options.offscreen && options.script.empty() && options.screenshot.empty())
+    {
+        return Fail("--offscreen needs --script or --screenshot");
+    }
+    if (!options.screenshot.empty())
+    {
+        options.offscreen = true;
+    }
+    if (options.dataDir.empty())
+    {
+        options.dataDir = DefaultDataDir(environment);
+    }
+    if (options.assetsDir.empty())
+    {
+        options.assetsDir = environment.executableDir / "assets";
+    }
+    return parsed;
+}
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pq
+{
+// What the player (or a script) asked of one run of the game.
+struct AppOptions
+{
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+    std::optional<uint64_t> seed;
+    std::string scene = "Boot";
+    // Offscreen run: after `after` seconds at a fixed step, the frame is written here.
+    std::filesystem::path screenshot;
+    double after = 0;
+    std::filesystem::path script;
+    // Runs the script without a window, at a fixed step, as fast as possible.
+    bool offscreen = false;
+};
+
+// Where the defaults come from; read from the process, or given by tests.
+struct CommandLineEnvironment
+{
+    std::string xdgDataHome;
+    std::string home;
+    std::filesystem::path executableDir;
+
+    static CommandLineEnvironment FromProcess();
+};
+
+struct ParsedCommandLine
+{
+    enum class Action
+    {
+        Run,
+        Help,
+        Version,
+        Fail
+    };
+    Action action = Action::Run;
+    AppOptions options;
+    std::string error;
+};
+
+// The options of `pennaquil`. Values follow their option as the next argument or after '='.
+// Anything it does not understand is an error, so a typo never starts a different game.
+class CommandLine
+{
+public:
+    static ParsedCommandLine Parse(const std::vector<std::string>& args, const CommandLineEnvironment& environment);
+    static std::string Usage();
+    // $XDG_DATA_HOME/pennaquil when that is an absolute path, else ~/.local/share/pennaquil.
+    static std::filesystem::path DefaultDataDir(const CommandLineEnvironment& environment);
+};
+}

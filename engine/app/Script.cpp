@@ -1,0 +1,207 @@
+#include "engine/app/Script.h"
+
+#include "engine/store/AtomicFile.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace pq
+{
+namespace
+{
+struct Split
+{
+    std::vector<std::string> words;
+    std::string error;
+};
+
+Split SplitLine(std::string_view line)
+{
+    Split split;
+    size_t i = 0;
+    while (i < line.size())
+    {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r')
+        {
+            ++i;
+        }
+        else if (c == '#')
+        {
+            break;
+        }
+        else if (c == '"')
+        {
+            const size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos)
+            {
+                split.error = "unclosed quote";
+                return split;
+            }
+            split.words.emplace_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+        }
+        else
+        {
+            size_t end = i;
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+            {
+                ++end;
+            }
+            split.words.emplace_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return split;
+}
+
+std::optional<double> Number(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct Form
+{
+    const char* word;
+    ScriptCommand::Kind kind;
+    size_t minArgs;
+    size_t maxArgs;
+    const char* usage;
+};
+
+constexpr Form forms[] = {
+    {"wait", ScriptCommand::Kind::Wait, 1, 1, "wait SECONDS"},
+    {"wait-for", ScriptCommand::Kind::WaitFor, 1, 2, "wait-for NAME [LIMIT]"},
+    {"tap", ScriptCommand::Kind::Tap, 1, 1, "tap NAME"},
+    {"touch", ScriptCommand::Kind::Touch, 2, 2, "touch X Y"},
+    {"touch-node", ScriptCommand::Kind::TouchNode, 1, 1, "touch-node NAME"},
+    {"back", ScriptCommand::Kind::Back, 0, 0, "back"},
+    {"screenshot", ScriptCommand::Kind::Screenshot, 1, 1, "screenshot FILE"},
+    {"expect", ScriptCommand::Kind::Expect, 1, 1, "expect NAME"},
+    {"quit", ScriptCommand::Kind::Quit, 0, 0, "quit"},
+};
+}
+
+std::optional<Script> Script::Parse(std::string_view text, std::string name, std::string& error)
+{
+    Script script;
+    script.sourceName = std::move(name);
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+        {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+
+        const std::string where = script.sourceName + ":" + std::to_string(lineNumber) + ": ";
+        Split split = SplitLine(line);
+        if (!split.error.empty())
+        {
+            error = where + split.error;
+            return std::nullopt;
+        }
+        if (split.words.empty())
+        {
+            continue;
+        }
+        const std::string& word = split.words.front();
+        const Form* form = nullptr;
+        for (const Form& f : forms)
+        {
+            if (word == f.word)
+            {
+                form = &f;
+            }
+        }
+        if (form == nullptr)
+        {
+            error = where + "unknown command \"" + word + "\"";
+            return std::nullopt;
+        }
+        const size_t args = split.words.size() - 1;
+        if (args < form->minArgs || args > form->maxArgs)
+        {
+            error = where + "expected \"" + form->usage + "\"";
+            return std::nullopt;
+        }
+
+        ScriptCommand command;
+        command.kind = form->kind;
+        command.line = lineNumber;
+        switch (command.kind)
+        {
+        case ScriptCommand::Kind::Wait:
+        {
+            auto seconds = Number(split.words[1]);
+            if (!seconds || *seconds < 0)
+            {
+                error = where + "wait needs a number of seconds (0 or more), not \"" + split.words[1] + "\"";
+                return std::nullopt;
+            }
+            command.seconds = *seconds;
+            break;
+        }
+        case ScriptCommand::Kind::WaitFor:
+        {
+            command.target = split.words[1];
+            command.seconds = defaultWaitLimit;
+            if (args == 2)
+            {
+                auto limit = Number(split.words[2]);
+                if (!limit || *limit < 0)
+                {
+                    error = where + "wait-for needs a limit in seconds (0 or more), not \"" + split.words[2] + "\"";
+                    return std::nullopt;
+                }
+                command.seconds = *limit;
+            }
+            break;
+        }
+        case ScriptCommand::Kind::Touch:
+        {
+            auto x = Number(split.words[1]);
+            auto y = Number(split.words[2]);
+            if (!x || !y)
+            {
+                error = where + "touch needs two numbers in canvas units";
+                return std::nullopt;
+            }
+            command.point = {static_cast<float>(*x), static_cast<float>(*y)};
+            break;
+        }
+        case ScriptCommand::Kind::Back:
+        case ScriptCommand::Kind::Quit:
+            break;
+        default:
+            command.target = split.words[1];
+            break;
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return script;
+}
+
+std::optional<Script> Script::Load(const std::string& file, std::string& error)
+{
+    std::optional<std::string> text = AtomicFile::Read(file);
+    if (!text)
+    {
+        error = "cannot read script " + file;
+        return std::nullopt;
+    }
+    return Parse(*text, file, error);
+}
+}

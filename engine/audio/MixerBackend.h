@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace pq
+{
+// Plays sounds through SDL2_mixer. Without an audio device it stays silent (logged once per
+// process) and voices then last as long as their clips. Clips are decoded on first play and
+// kept; a pitch other than 1 plays a resampled copy, made once per clip and pitch step.
+class MixerBackend : public AudioBackend
+{
+public:
+    MixerBackend();
+    ~MixerBackend() override;
+    MixerBackend(const MixerBackend&) = delete;
+    MixerBackend& operator=(const MixerBackend&) = delete;
+
+    bool Open() const { return open; }
+    int Play(const AudioClip& clip, const VoiceSettings& settings) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    std::optional<bool> IsPlaying(int voice) const override;
+
+private:
+    struct Decoded
+    {
+        Mix_Chunk* chunk = nullptr;
+        // Samples of a resampled copy (the chunk does not own them).
+        std::vector<uint8_t> samples;
+    };
+    struct Playing
+    {
+        int channel = -1;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+    Mix_Chunk* Resampled(const std::string& key, Mix_Chunk* source, float pitch);
+    // The channel of a voice that still owns it, or -1.
+    int ChannelOf(int voice) const;
+
+    bool open = false;
+    int format = 0;
+    int channels = 0;
+    int frequency = 0;
+    std::map<std::string, Decoded> decoded;
+    std::map<int, Playing> voices;
+    std::vector<int> channelOwner;
+    int nextVoice = 1;
+};
+}

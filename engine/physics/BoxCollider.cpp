@@ -1,0 +1,9 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace pq
+{
+bool BoxCollider::OverlapPoint(Vec2 worldPoint) const
+{
+    return GetNode().ContainsWorldPoint(worldPoint);
+}
+}

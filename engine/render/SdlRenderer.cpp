@@ -1,0 +1,379 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <algorithm>
+
+namespace pq
+{
+namespace
+{
+// Textures of images that died are released this often, not on every frame.
+constexpr uint64_t sweepInterval = 60;
+
+// Cuts a convex polygon to the part inside one side of an axis-aligned line, interpolating
+// texture coordinates and keeping the colour.
+template <class Inside, class Cross>
+void ClipAgainst(std::vector<SDL_Vertex>& polygon, Inside inside, Cross cross)
+{
+    std::vector<SDL_Vertex> kept;
+    kept.reserve(polygon.size() + 2);
+    for (size_t i = 0; i < polygon.size(); ++i)
+    {
+        const SDL_Vertex& a = polygon[i];
+        const SDL_Vertex& b = polygon[(i + 1) % polygon.size()];
+        const bool aIn = inside(a.position);
+        const bool bIn = inside(b.position);
+        if (aIn)
+        {
+            kept.push_back(a);
+        }
+        if (aIn != bIn)
+        {
+            const float t = cross(a.position, b.position);
+            SDL_Vertex v = a;
+            v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+            v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+            kept.push_back(v);
+        }
+    }
+    polygon = std::move(kept);
+}
+
+// Clipping is done here rather than with SDL's clip rectangle, which the software renderer
+// ignores for textured geometry (it then draws nothing), so every back end clips alike.
+void ClipPolygon(std::vector<SDL_Vertex>& polygon, const SDL_FRect& clip)
+{
+    const float x0 = clip.x;
+    const float y0 = clip.y;
+    const float x1 = clip.x + clip.w;
+    const float y1 = clip.y + clip.h;
+    ClipAgainst(polygon, [&](SDL_FPoint p) { return p.x >= x0; }, [&](SDL_FPoint a, SDL_FPoint b) { return (x0 - a.x) / (b.x - a.x); });
+    ClipAgainst(polygon, [&](SDL_FPoint p) { return p.x <= x1; }, [&](SDL_FPoint a, SDL_FPoint b) { return (x1 - a.x) / (b.x - a.x); });
+    ClipAgainst(polygon, [&](SDL_FPoint p) { return p.y >= y0; }, [&](SDL_FPoint a, SDL_FPoint b) { return (y0 - a.y) / (b.y - a.y); });
+    ClipAgainst(polygon, [&](SDL_FPoint p) { return p.y <= y1; }, [&](SDL_FPoint a, SDL_FPoint b) { return (y1 - a.y) / (b.y - a.y); });
+}
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(Device& device, RendererOptions options)
+{
+    std::unique_ptr<SdlRenderer> created(new SdlRenderer(device, std::move(options)));
+    if (!created->Open())
+    {
+        return nullptr;
+    }
+    return created;
+}
+
+SdlRenderer::SdlRenderer(Device& owner, RendererOptions rendererOptions) : device(owner), options(std::move(rendererOptions))
+{
+    options.width = std::max(1, options.width);
+    options.height = std::max(1, options.height);
+}
+
+bool SdlRenderer::Open()
+{
+    if (options.offscreen)
+    {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr)
+        {
+            Log::Error("Cannot make an offscreen surface of ", options.width, "x", options.height, ": ", SDL_GetError());
+            return false;
+        }
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    else
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            Log::Error("Cannot start the display: ", SDL_GetError());
+            return false;
+        }
+        videoStarted = true;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+            options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window == nullptr)
+        {
+            Log::Error("Cannot open a window: ", SDL_GetError());
+            return false;
+        }
+        const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer = SDL_CreateRenderer(window, -1, flags);
+        if (renderer == nullptr)
+        {
+            Log::Warning("No accelerated renderer (", SDL_GetError(), "); drawing in software");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (renderer == nullptr)
+    {
+        Log::Error("Cannot make a renderer: ", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    device.SetCanvasSize(CanvasSizeForOutput());
+    return true;
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    for (auto& [id, cached] : textures)
+    {
+        SDL_DestroyTexture(cached.texture);
+    }
+    textures.clear();
+    if (renderer != nullptr)
+    {
+        SDL_DestroyRenderer(renderer);
+    }
+    if (surface != nullptr)
+    {
+        SDL_FreeSurface(surface);
+    }
+    if (window != nullptr)
+    {
+        SDL_DestroyWindow(window);
+    }
+    if (videoStarted)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+uint32_t SdlRenderer::WindowId() const
+{
+    return window != nullptr ? SDL_GetWindowID(window) : 0;
+}
+
+Vec2 SdlRenderer::OutputPixels() const
+{
+    int w = options.width;
+    int h = options.height;
+    if (renderer != nullptr)
+    {
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    }
+    return {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
+}
+
+Vec2 SdlRenderer::WindowSize() const
+{
+    if (window == nullptr)
+    {
+        return OutputPixels();
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
+}
+
+Vec2 SdlRenderer::CanvasSizeForOutput() const
+{
+    const Vec2 size = WindowSize();
+    return {canvasWidth, canvasWidth * size.y / size.x};
+}
+
+Vec2 SdlRenderer::WindowToCanvas(Vec2 pixels) const
+{
+    return pixels * (canvasWidth / WindowSize().x);
+}
+
+void SdlRenderer::BeginFrame()
+{
+    // Before layout, so the interface is placed for the window as it is now.
+    device.SetCanvasSize(CanvasSizeForOutput());
+}
+
+void SdlRenderer::Draw()
+{
+    // Collected into the kept list, which keeps its storage from frame to frame.
+    lastList.commands.clear();
+    lastList.clearColor = DrawList{}.clearColor;
+    CollectSceneDrawList(device, lastList);
+    Render(lastList);
+}
+
+void SdlRenderer::Render(const DrawList& list)
+{
+    DrawCommands(list);
+    if (window != nullptr)
+    {
+        SDL_RenderPresent(renderer);
+        if (&list != &lastList)
+        {
+            lastList = list;
+        }
+    }
+    if (++framesDrawn % sweepInterval == 0)
+    {
+        ForgetDeadTextures();
+    }
+}
+
+void SdlRenderer::DrawCommands(const DrawList& list)
+{
+    SDL_SetRenderDrawColor(renderer, list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+    SDL_RenderClear(renderer);
+
+    const float scale = OutputPixels().x / canvasWidth;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<SDL_Vertex> polygon;
+    SDL_Texture* batchTexture = nullptr;
+
+    auto flush = [&] {
+        if (!indices.empty())
+        {
+            SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                static_cast<int>(indices.size()));
+        }
+        vertices.clear();
+        indices.clear();
+    };
+
+    for (const DrawCommand& command : list.commands)
+    {
+        if (command.color.a == 0 || command.local.w == 0 || command.local.h == 0)
+        {
+            continue;
+        }
+        SDL_Texture* texture = nullptr;
+        if (command.image)
+        {
+            texture = TextureFor(command.image);
+            if (texture == nullptr)
+            {
+                continue;
+            }
+        }
+
+        const Rect& r = command.local;
+        const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+        const Rect& uv = command.uv;
+        const SDL_FPoint uvs[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+        const SDL_Color color{command.color.r, command.color.g, command.color.b, command.color.a};
+        polygon.clear();
+        for (int i = 0; i < 4; ++i)
+        {
+            const Vec2 p = command.localToCanvas.Apply(corners[i]) * scale;
+            polygon.push_back({{p.x, p.y}, color, uvs[i]});
+        }
+        if (command.clip)
+        {
+            const Rect& c = *command.clip;
+            ClipPolygon(polygon, SDL_FRect{c.x * scale, c.y * scale, c.w * scale, c.h * scale});
+            if (polygon.size() < 3)
+            {
+                continue;
+            }
+        }
+
+        if (texture != batchTexture)
+        {
+            flush();
+            batchTexture = texture;
+        }
+        const int base = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), polygon.begin(), polygon.end());
+        for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i)
+        {
+            indices.insert(indices.end(), {base, base + i, base + i + 1});
+        }
+    }
+    flush();
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Image>& image)
+{
+    if (image->Width() == 0 || image->Height() == 0)
+    {
+        return nullptr;
+    }
+    CachedTexture& cached = textures[image->Id()];
+    const bool sameSize = cached.texture != nullptr && cached.width == image->Width() && cached.height == image->Height();
+    if (sameSize && cached.version == image->Version())
+    {
+        return cached.texture;
+    }
+    if (!sameSize)
+    {
+        if (cached.texture != nullptr)
+        {
+            SDL_DestroyTexture(cached.texture);
+        }
+        cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->Width(), image->Height());
+        if (cached.texture == nullptr)
+        {
+            Log::Error("Cannot make a texture for image \"", image->Name(), "\": ", SDL_GetError());
+            textures.erase(image->Id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        cached.width = image->Width();
+        cached.height = image->Height();
+    }
+    SDL_UpdateTexture(cached.texture, nullptr, image->Pixels().data(), image->Width() * 4);
+    cached.version = image->Version();
+    cached.image = image;
+    return cached.texture;
+}
+
+void SdlRenderer::ForgetDeadTextures()
+{
+    for (auto it = textures.begin(); it != textures.end();)
+    {
+        if (it->second.image.expired())
+        {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+std::shared_ptr<Image> SdlRenderer::Capture()
+{
+    if (window != nullptr)
+    {
+        DrawCommands(lastList);
+    }
+    const Vec2 size = OutputPixels();
+    const int w = static_cast<int>(size.x);
+    const int h = static_cast<int>(size.y);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+    {
+        Log::Error("Cannot read the frame's pixels: ", SDL_GetError());
+        return nullptr;
+    }
+    return std::make_shared<Image>(w, h, std::move(pixels), "Screenshot");
+}
+
+bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file)
+{
+    std::shared_ptr<Image> frame = Capture();
+    if (!frame)
+    {
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path())
+    {
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    if (!frame->SavePng(file.string()))
+    {
+        return false;
+    }
+    Log::Info("Screenshot written to ", file.string());
+    return true;
+}
+}

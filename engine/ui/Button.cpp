@@ -1,0 +1,17 @@
+#include "engine/ui/Button.h"
+
+namespace pq
+{
+void Button::Click()
+{
+    if (IsInteractable() && IsActiveAndEnabled())
+    {
+        OnClicked();
+    }
+}
+
+void Button::OnClicked()
+{
+    onClick.Invoke();
+}
+}

@@ -1,0 +1,9 @@
+#include "game/scenes/GameScenes.h"
+
+namespace pq
+{
+void RegisterGameScenes()
+{
+    RegisterPlaceholderScene();
+}
+}

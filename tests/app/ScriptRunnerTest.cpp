@@ -1,0 +1,124 @@
+#include "engine/app/ScriptRunner.h"
+#include "engine/render/SdlRenderer.h"
+#include "tests/app/AppTestScene.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace pq
+{
+namespace
+{
+using apptest::TapTarget;
+
+struct ScriptRun
+{
+    GameHarness harness;
+    std::unique_ptr<ScriptRunner> runner;
+    int frames = 0;
+
+    explicit ScriptRun(const std::string& text)
+    {
+        apptest::RegisterAppTestScene();
+        harness.LoadScene("AppTestScene");
+        std::string error;
+        auto script = Script::Parse(text, "test.txt", error);
+        EXPECT_TRUE(script) << error;
+        runner = std::make_unique<ScriptRunner>(harness.GetDevice(), script ? std::move(*script) : Script());
+        // As the offscreen loop does, with a bound so a broken runner cannot hang the test.
+        while (true)
+        {
+            runner->Update();
+            if (runner->Finished() || frames > 6000)
+            {
+                break;
+            }
+            harness.Step();
+            ++frames;
+        }
+    }
+    TapTarget& Button() { return *harness.Find("Canvas/Button")->GetComponent<TapTarget>(); }
+};
+}
+
+TEST(ScriptRunner, TapsWaitsAndChecksLikeAPlayer)
+{
+    ScriptRun run("expect Button\n"
+            "tap Button\n"
+            "expect Canvas/Done\n"
+            "wait-for Later 2\n"
+            "touch 10 20\n"
+            "touch-node Button\n"
+            "back\n");
+    EXPECT_TRUE(run.runner->Finished());
+    EXPECT_FALSE(run.runner->Failed()) << run.runner->Failure();
+    EXPECT_EQ(run.runner->ExitCode(), 0);
+    EXPECT_EQ(run.Button().taps, 2);
+    EXPECT_EQ(run.Button().backs, 1);
+    // touch-node presses at the node's own position (here its top-left pivot).
+    EXPECT_EQ(run.Button().lastPress, run.harness.Find("Button")->WorldPosition());
+    // The timer reveals "Later" after 1 s; the script went on as soon as it appeared.
+    EXPECT_NEAR(run.harness.GetDevice().Time(), 1.0 + 5.0 / 60, 1.5 / 60);
+}
+
+TEST(ScriptRunner, WaitUsesTheDeviceClock)
+{
+    ScriptRun run("wait 0.5\nwait 0.25\n");
+    EXPECT_EQ(run.frames, 45);
+}
+
+TEST(ScriptRunner, AFailedCheckStopsWithExitCodeOneAndSaysWhat)
+{
+    const struct
+    {
+        const char* text;
+        const char* failure;
+        double endsAt;
+    } cases[] = {
+        {"expect Button\nexpect Nowhere\ntap Button", "test.txt:2: expect Nowhere: no active node", 0},
+        // An inactive node is not there for a player.
+        {"expect Done", "test.txt:1: expect Done: no active node", 0},
+        {"wait-for Never 0.5", "test.txt:1: wait-for Never: no active node after 0.5 s", 0.5},
+        {"tap Ghost", "test.txt:1: tap Ghost: no active node", 0},
+        {"touch-node Ghost", "test.txt:1: touch-node Ghost: no active node", 0},
+        {"screenshot a.png", "test.txt:1: screenshot a.png: could not be written", 0},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptRun run(c.text);
+        EXPECT_TRUE(run.runner->Failed()) << c.text;
+        EXPECT_EQ(run.runner->ExitCode(), 1);
+        EXPECT_NE(run.runner->Failure().find(c.failure), std::string::npos) << run.runner->Failure();
+        EXPECT_TRUE(run.harness.Log().Contains(LogLevel::Error, c.failure));
+        EXPECT_NEAR(run.harness.GetDevice().Time(), c.endsAt, 1.5 / 60) << c.text;
+        EXPECT_EQ(run.Button().taps, 0) << c.text;
+    }
+}
+
+TEST(ScriptRunner, QuitEndsTheScriptThere)
+{
+    ScriptRun run("quit\ntap Button\n");
+    EXPECT_TRUE(run.runner->Finished());
+    EXPECT_FALSE(run.runner->Failed());
+    EXPECT_EQ(run.Button().taps, 0);
+}
+
+TEST(ScriptRunner, ScreenshotsTheLastFrame)
+{
+    apptest::RegisterAppTestScene();
+    GameHarness harness;
+    harness.GetDevice().Set<SdlRenderer>(SdlRenderer::Create(harness.GetDevice(), RendererOptions{.offscreen = true}));
+    harness.LoadScene("AppTestScene");
+    const auto file = harness.DataDir() / "shots/one.png";
+    std::string error;
+    ScriptRunner runner(harness.GetDevice(), *Script::Parse("wait 0.1\nscreenshot " + file.string(), "t.txt", error));
+    for (int i = 0; i < 20 && !runner.Finished(); ++i)
+    {
+        runner.Update();
+        harness.Step();
+    }
+    EXPECT_FALSE(runner.Failed()) << runner.Failure();
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+}

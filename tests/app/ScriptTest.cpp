@@ -1,0 +1,76 @@
+#include "engine/app/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace pq
+{
+TEST(Script, ReadsEveryCommandSkippingCommentsAndBlankLines)
+{
+    const char* text = "# start\n"
+                       "wait 0.5\n"
+                       "\n"
+                       "wait-for HomeScene/PlayButton\n"
+                       "wait-for \"Popup (Clone)\" 3   # quoted names keep spaces\n"
+                       "tap PlayButton\n"
+                       "touch 540 960.5\r\n"
+                       "touch-node Flags/Region0\n"
+                       "back\n"
+                       "screenshot out/a.png\n"
+                       "expect Done\n"
+                       "quit";
+    std::string error;
+    auto script = Script::Parse(text, "play.txt", error);
+    ASSERT_TRUE(script) << error;
+    const auto& c = script->Commands();
+    ASSERT_EQ(c.size(), 10u);
+    EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_DOUBLE_EQ(c[0].seconds, 0.5);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].target, "HomeScene/PlayButton");
+    EXPECT_DOUBLE_EQ(c[1].seconds, Script::defaultWaitLimit);
+    EXPECT_EQ(c[2].target, "Popup (Clone)");
+    EXPECT_DOUBLE_EQ(c[2].seconds, 3);
+    EXPECT_EQ(c[3].kind, ScriptCommand::Kind::Tap);
+    EXPECT_EQ(c[4].point, (Vec2{540, 960.5f}));
+    EXPECT_EQ(c[5].kind, ScriptCommand::Kind::TouchNode);
+    EXPECT_EQ(c[6].kind, ScriptCommand::Kind::Back);
+    EXPECT_EQ(c[7].target, "out/a.png");
+    EXPECT_EQ(c[8].kind, ScriptCommand::Kind::Expect);
+    EXPECT_EQ(c[9].kind, ScriptCommand::Kind::Quit);
+    EXPECT_EQ(c[9].line, 12);
+}
+
+TEST(Script, ABadLineNamesFileLineAndProblem)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 1\nclick Play", "s.txt:2: unknown command \"click\""},
+        {"wait", "s.txt:1: expected \"wait SECONDS\""},
+        {"wait soon", "s.txt:1: wait needs a number of seconds"},
+        {"wait -1", "s.txt:1: wait needs a number of seconds"},
+        {"wait-for A B", "s.txt:1: wait-for needs a limit"},
+        {"tap", "s.txt:1: expected \"tap NAME\""},
+        {"tap A B", "s.txt:1: expected \"tap NAME\""},
+        {"touch 1", "s.txt:1: expected \"touch X Y\""},
+        {"touch 1 y", "s.txt:1: touch needs two numbers"},
+        {"back now", "s.txt:1: expected \"back\""},
+        {"expect \"Open", "s.txt:1: unclosed quote"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(Script::Parse(c.text, "s.txt", error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(Script, AMissingFileIsAnError)
+{
+    std::string error;
+    EXPECT_FALSE(Script::Load("/nonexistent/script.txt", error));
+    EXPECT_NE(error.find("cannot read script /nonexistent/script.txt"), std::string::npos);
+}
+}
