@@ -259,12 +259,9 @@ std::string LocalizationManager::GetContinentName(FLAG_CONTINENT continent) cons
         return "";
     }
     const std::string_view name = EnumName(continent);
-    auto key = EnumFromName<LOCALIZED_TEXT>(name);
-    if (key && localizedText.contains(*key))
-    {
-        return localizedText.at(*key);
-    }
-    return std::string(name);
+    const std::optional<LOCALIZED_TEXT> key = EnumFromName<LOCALIZED_TEXT>(name);
+    auto found = key ? localizedText.find(*key) : localizedText.end();
+    return found == localizedText.end() ? std::string(name) : found->second;
 }
 
 std::string LocalizationManager::GetDynamicName(LEVELTYPE levelType, bool ranked, std::string_view stageId) const
