@@ -8,7 +8,8 @@ namespace flagc
 {
 namespace
 {
-constexpr double infinity = 1e20;
+// Large against any squared distance on a canvas, small enough that sums stay exact in a double.
+constexpr double infinity = 1e12;
 
 // One dimension of the lower envelope of parabolas (Felzenszwalb and Huttenlocher).
 void Transform1D(const std::vector<double>& f, std::vector<double>& d, std::vector<int>& v, std::vector<double>& z)

@@ -244,7 +244,8 @@ FlagModel FlagAnalyzer::AnalyzeImage(const FlagEntry& entry, const Image& image,
     model.height = image.Height();
     model.layoutTemplate = layout ? layout->templateName : catalog.TemplateOf(entry.name);
     model.grid = Snap(image, entry.overrides, library, model);
-    ReduceColors(model.grid, library, catalog.rules.maxColors, catalog.rules.minColorShare);
+    ReduceColors(model.grid, library, entry.overrides.maxColors.value_or(catalog.rules.maxColors),
+                 catalog.rules.minColorShare);
 
     SplitOptions options = OptionsFor(entry, catalog, library, model);
     if (layout)

@@ -149,6 +149,15 @@ bool ReadOverrides(const json& entry, FlagOverrides& overrides, std::string& err
             overrides.emblemBoxes.push_back(box.get<std::vector<double>>());
         }
     }
+    if (entry.contains("maxColors"))
+    {
+        int maxColors = 0;
+        if (!ReadInteger(entry, "maxColors", maxColors, error))
+        {
+            return false;
+        }
+        overrides.maxColors = maxColors;
+    }
     if (entry.contains("lostRegion"))
     {
         int lost = 0;

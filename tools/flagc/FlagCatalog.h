@@ -49,6 +49,7 @@ struct FlagOverrides
     std::optional<double> smallPartShare;
     std::optional<double> groupShare;
     std::optional<double> emblemBorderShare;
+    std::optional<int> maxColors;
     std::optional<int> lostRegion;
     std::vector<std::vector<ColorChangeSpec>> wrongColorings;
 };

@@ -64,6 +64,43 @@ Parts FindParts(const ColorGrid& grid, const std::vector<std::uint8_t>& detail)
     return parts;
 }
 
+// The colours under the details: each detail pixel takes the colour of the nearest pixel that
+// is not a detail, so that a field crossed by an emblem stays one connected part.
+ColorGrid FillUnder(const ColorGrid& grid, const std::vector<std::uint8_t>& detail)
+{
+    ColorGrid under = grid;
+    std::vector<std::uint8_t> done(grid.colors.size(), 0);
+    std::deque<std::size_t> queue;
+    for (std::size_t p = 0; p < grid.colors.size(); ++p)
+    {
+        if (grid.colors[p] >= 0 && !detail[p])
+        {
+            done[p] = 1;
+            queue.push_back(p);
+        }
+    }
+    while (!queue.empty())
+    {
+        const std::size_t p = queue.front();
+        queue.pop_front();
+        const int x = int(p % grid.width);
+        const int y = int(p / grid.width);
+        const std::size_t neighbours[4] = {p - 1, p + 1, p - grid.width, p + grid.width};
+        const bool inside[4] = {x > 0, x + 1 < grid.width, y > 0, y + 1 < grid.height};
+        for (int k = 0; k < 4; ++k)
+        {
+            const std::size_t q = neighbours[k];
+            if (inside[k] && !done[q] && grid.colors[q] >= 0)
+            {
+                done[q] = 1;
+                under.colors[q] = under.colors[p];
+                queue.push_back(q);
+            }
+        }
+    }
+    return under;
+}
+
 // Share of a part's outer border that lies against detail pixels.
 double DetailBorderShare(const ColorGrid& grid, const std::vector<std::size_t>& pixels, int part,
                          const std::vector<int>& partOf, const std::vector<std::uint8_t>& detail)
@@ -200,8 +237,8 @@ std::size_t SmallestRegion(const std::vector<Building>& regions, const Parts& pa
 // regions centred on nearly the same point keep the larger first.
 std::vector<int> ReadingOrder(const std::vector<SplitRegion>& regions, int width, int height)
 {
-    const double rowTolerance = 0.03 * height;
-    const double columnTolerance = 0.03 * width;
+    const double rowTolerance = 0.01 * height;
+    const double columnTolerance = 0.01 * width;
     std::vector<int> byY(regions.size());
     std::iota(byY.begin(), byY.end(), 0);
     std::stable_sort(byY.begin(), byY.end(),
@@ -324,7 +361,7 @@ RegionMap RegionSplitter::Split(const ColorGrid& grid, const SplitOptions& optio
         bool changed = false;
         for (std::size_t part = 0; part < parts.area.size(); ++part)
         {
-            if (parts.color[part] == largestColor)
+            if (Contains(options.wholeColors, parts.color[part]) || Contains(options.regionColors, parts.color[part]))
             {
                 continue;
             }
@@ -351,6 +388,11 @@ RegionMap RegionSplitter::Split(const ColorGrid& grid, const SplitOptions& optio
             parts = FindParts(grid, map.detail);
         }
     }
+
+    // From here on parts are taken on the colours under the details.
+    const ColorGrid under = FillUnder(grid, map.detail);
+    const std::vector<std::uint8_t> noDetail(count, 0);
+    parts = FindParts(under, noDetail);
 
     std::vector<Building> regions;
     for (int color = 0; color < colorCount; ++color)
@@ -386,25 +428,43 @@ RegionMap RegionSplitter::Split(const ColorGrid& grid, const SplitOptions& optio
             continue;
         }
         // Fragments of a field cut off by an emblem (much smaller than the colour's largest
-        // part) belong to that part's region.
-        int largestPart = large.empty() ? -1 : large.front();
+        // part) and the small parts belong to the largest part's region when that part
+        // dominates its colour. Where it does not (stripes of equal size), they make one region
+        // of their own rather than join one stripe at random.
+        int largestPart = -1;
+        int secondArea = 0;
         for (const int part : large)
         {
-            if (parts.area[std::size_t(part)] > parts.area[std::size_t(largestPart)])
+            const int area = parts.area[std::size_t(part)];
+            if (largestPart < 0 || area > parts.area[std::size_t(largestPart)])
             {
+                secondArea = largestPart < 0 ? 0 : parts.area[std::size_t(largestPart)];
                 largestPart = part;
             }
+            else
+            {
+                secondArea = std::max(secondArea, area);
+            }
         }
-        const std::size_t firstOfColor = regions.size();
-        std::size_t largestOfColor = firstOfColor;
-        std::vector<int> fragments;
+        const bool dominant = largestPart >= 0 && parts.area[std::size_t(largestPart)] >= 2 * secondArea;
+        // Several like pieces none of which is a field (the stars of a constellation) make
+        // one region together.
+        if (largestPart >= 0 && !dominant && parts.area[std::size_t(largestPart)] < options.fragmentShare * flagArea)
+        {
+            Building together{color, large, false};
+            together.parts.insert(together.parts.end(), small.begin(), small.end());
+            regions.push_back(together);
+            continue;
+        }
+        std::size_t largestOfColor = regions.size();
+        std::vector<int> minor;
         for (const int part : large)
         {
             const int area = parts.area[std::size_t(part)];
             if (part != largestPart && area < options.fragmentRatio * parts.area[std::size_t(largestPart)] &&
                 area < options.fragmentShare * flagArea)
             {
-                fragments.push_back(part);
+                minor.push_back(part);
                 continue;
             }
             if (part == largestPart)
@@ -413,29 +473,46 @@ RegionMap RegionSplitter::Split(const ColorGrid& grid, const SplitOptions& optio
             }
             regions.push_back(Building{color, {part}, false});
         }
-        if (!fragments.empty())
+        const bool hasFragments = !minor.empty();
+        int minorArea = 0;
+        for (const int part : minor)
         {
-            auto& into = regions[largestOfColor].parts;
-            into.insert(into.end(), fragments.begin(), fragments.end());
+            minorArea += parts.area[std::size_t(part)];
         }
-        if (small.empty())
-        {
-            continue;
-        }
-        if (smallTotal >= options.groupShare * flagArea || (large.empty() && Contains(options.regionColors, color)) ||
-            (large.empty() && color == largestColor))
+        const bool smallGroup = smallTotal >= options.groupShare * flagArea;
+        if (smallGroup)
         {
             regions.push_back(Building{color, small, true});
         }
-        else if (!large.empty())
+        else
+        {
+            minor.insert(minor.end(), small.begin(), small.end());
+            minorArea += smallTotal;
+        }
+        if (minor.empty())
+        {
+            continue;
+        }
+        if (largestPart < 0)
+        {
+            if (Contains(options.regionColors, color) || color == largestColor)
+            {
+                regions.push_back(Building{color, minor, true});
+            }
+            else
+            {
+                Building tiny{color, minor, true};
+                Demote(tiny, parts, map.detail);
+            }
+        }
+        else if (dominant || (!hasFragments && minorArea < options.smallPartShare * flagArea))
         {
             auto& into = regions[largestOfColor].parts;
-            into.insert(into.end(), small.begin(), small.end());
+            into.insert(into.end(), minor.begin(), minor.end());
         }
         else
         {
-            Building tiny{color, small, true};
-            Demote(tiny, parts, map.detail);
+            regions.push_back(Building{color, minor, true});
         }
     }
 
@@ -488,7 +565,6 @@ RegionMap RegionSplitter::Split(const ColorGrid& grid, const SplitOptions& optio
             for (const std::size_t p : parts.pixels[std::size_t(part)])
             {
                 map.region[p] = std::int8_t(i);
-                map.detail[p] = 0;
             }
         }
     }
