@@ -479,7 +479,7 @@ RegionMap RegionSplitter::Split(const ColorGrid& grid, const SplitOptions& optio
         {
             minorArea += parts.area[std::size_t(part)];
         }
-        const bool smallGroup = smallTotal >= options.groupShare * flagArea;
+        const bool smallGroup = !small.empty() && smallTotal >= options.groupShare * flagArea;
         if (smallGroup)
         {
             regions.push_back(Building{color, small, true});

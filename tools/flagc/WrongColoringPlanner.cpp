@@ -44,7 +44,7 @@ bool FitsAmongNeighbours(const std::vector<RegionFacts>& regions, const std::vec
     for (const int n : regions[std::size_t(region)].neighbours)
     {
         const int neighbourColor = colors[std::size_t(n)];
-        if (neighbourColor == color || (strict && library.Distance(neighbourColor, color) < 12))
+        if (neighbourColor == color || (strict && library.Distance(neighbourColor, color) < 20))
         {
             return false;
         }
