@@ -152,7 +152,42 @@ std::vector<double> AnchorFinder::SquaredDistances(const std::vector<std::uint8_
 
 Anchor AnchorFinder::Find(const std::vector<std::uint8_t>& mask, int width, int height)
 {
-    const std::vector<std::uint8_t> part = LargestPart(mask, width, height);
+    // Work on the part's bounding box only, with a pixel of outside around it.
+    int left = width;
+    int top = height;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            if (mask[std::size_t(y) * width + x])
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+    {
+        return Anchor{};
+    }
+    // Keep the canvas border an edge: the box grows by one pixel only where the canvas goes on.
+    const int x0 = std::max(0, left - 1);
+    const int y0 = std::max(0, top - 1);
+    const int w = std::min(width, right + 2) - x0;
+    const int h = std::min(height, bottom + 2) - y0;
+    std::vector<std::uint8_t> box(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            box[std::size_t(y) * w + x] = mask[std::size_t(y + y0) * width + x + x0];
+        }
+    }
+    const std::vector<std::uint8_t> part = LargestPart(box, w, h);
     double sumX = 0;
     double sumY = 0;
     double count = 0;
@@ -160,18 +195,14 @@ Anchor AnchorFinder::Find(const std::vector<std::uint8_t>& mask, int width, int 
     {
         if (part[p])
         {
-            sumX += double(p % width);
-            sumY += double(p / width);
+            sumX += double(p % w);
+            sumY += double(p / w);
             ++count;
         }
     }
-    if (count == 0)
-    {
-        return Anchor{};
-    }
     const double centreX = sumX / count;
     const double centreY = sumY / count;
-    const std::vector<double> distances = SquaredDistances(part, width, height);
+    const std::vector<double> distances = SquaredDistances(part, w, h);
     double best = -1;
     double bestToCentre = std::numeric_limits<double>::max();
     Anchor anchor;
@@ -181,14 +212,14 @@ Anchor AnchorFinder::Find(const std::vector<std::uint8_t>& mask, int width, int 
         {
             continue;
         }
-        const int x = int(p % width);
-        const int y = int(p / width);
+        const int x = int(p % w);
+        const int y = int(p / w);
         const double toCentre = (x - centreX) * (x - centreX) + (y - centreY) * (y - centreY);
         if (distances[p] > best || toCentre < bestToCentre)
         {
             best = distances[p];
             bestToCentre = toCentre;
-            anchor = Anchor{x, y, std::sqrt(distances[p])};
+            anchor = Anchor{x + x0, y + y0, std::sqrt(distances[p])};
         }
     }
     return anchor;

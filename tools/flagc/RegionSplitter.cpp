@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <numeric>
+#include <span>
 
 namespace flagc
 {
@@ -14,19 +15,23 @@ bool Contains(const std::vector<int>& list, int value)
 }
 
 // Connected parts (4-neighbourhood) of equal colour among the pixels that are not details.
+// The pixels of all parts live in one array; each part views its own stretch of it.
 struct Parts
 {
     std::vector<int> partOf;
     std::vector<int> color;
     std::vector<int> area;
-    std::vector<std::vector<std::size_t>> pixels;
+    std::vector<std::size_t> flat;
+    std::vector<std::span<const std::size_t>> pixels;
 };
 
 Parts FindParts(const ColorGrid& grid, const std::vector<std::uint8_t>& detail)
 {
     Parts parts;
     parts.partOf.assign(grid.colors.size(), -1);
+    parts.flat.reserve(grid.colors.size());
     std::vector<std::size_t> stack;
+    std::vector<std::size_t> starts;
     for (std::size_t start = 0; start < grid.colors.size(); ++start)
     {
         if (grid.colors[start] < 0 || detail[start] || parts.partOf[start] >= 0)
@@ -36,15 +41,14 @@ Parts FindParts(const ColorGrid& grid, const std::vector<std::uint8_t>& detail)
         const int id = int(parts.color.size());
         const int color = grid.colors[start];
         parts.color.push_back(color);
-        parts.pixels.emplace_back();
-        auto& pixels = parts.pixels.back();
+        starts.push_back(parts.flat.size());
         parts.partOf[start] = id;
         stack.assign(1, start);
         while (!stack.empty())
         {
             const std::size_t p = stack.back();
             stack.pop_back();
-            pixels.push_back(p);
+            parts.flat.push_back(p);
             const int x = int(p % grid.width);
             const int y = int(p / grid.width);
             const std::size_t neighbours[4] = {p - 1, p + 1, p - grid.width, p + grid.width};
@@ -59,7 +63,11 @@ Parts FindParts(const ColorGrid& grid, const std::vector<std::uint8_t>& detail)
                 }
             }
         }
-        parts.area.push_back(int(pixels.size()));
+        parts.area.push_back(int(parts.flat.size() - starts.back()));
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i)
+    {
+        parts.pixels.emplace_back(parts.flat.data() + starts[i], std::size_t(parts.area[i]));
     }
     return parts;
 }
@@ -102,7 +110,7 @@ ColorGrid FillUnder(const ColorGrid& grid, const std::vector<std::uint8_t>& deta
 }
 
 // Share of a part's outer border that lies against detail pixels.
-double DetailBorderShare(const ColorGrid& grid, const std::vector<std::size_t>& pixels, int part,
+double DetailBorderShare(const ColorGrid& grid, std::span<const std::size_t> pixels, int part,
                          const std::vector<int>& partOf, const std::vector<std::uint8_t>& detail)
 {
     int border = 0;
