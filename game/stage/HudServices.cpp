@@ -1,0 +1,41 @@
+#include "game/stage/HudServices.h"
+
+#include "engine/core/Log.h"
+
+#include <exception>
+
+namespace pq
+{
+void HudServices::PlayCountDownSound(int pitch) const
+{
+    if (!playCountDownSound)
+    {
+        return;
+    }
+    try
+    {
+        playCountDownSound(pitch);
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error("The count-down sound failed: ", e.what());
+    }
+}
+
+std::optional<std::string> HudServices::SpecialFont() const
+{
+    if (!specialFont)
+    {
+        return std::nullopt;
+    }
+    try
+    {
+        return specialFont();
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error("The special font could not be read; texts keep their font: ", e.what());
+        return std::nullopt;
+    }
+}
+}
