@@ -34,7 +34,7 @@ bool LocalShareService::SetSdlClipboard(const std::string& text)
 void LocalShareService::Share(ShareRequest request, std::function<void(bool shared)> completed)
 {
     bool imageSaved = false;
-    if (request.image && !dataDir.empty() && ResetShareFolder(dataDir))
+    if (request.image && ResetShareFolder(dataDir))
     {
         const std::filesystem::path file = ShareFolder(dataDir) / "share.png";
         imageSaved = request.image->SavePng(file.string());

@@ -113,6 +113,27 @@ TEST_F(LocalRewardedVideosTest, FillAndReadinessDecideEachLoad)
     }
 }
 
+TEST_F(LocalRewardedVideosTest, ALoadWhileAVideoIsReadyKeepsItAndUsesNoFill)
+{
+    LocalRewardedVideos videos(device, Instant(1, 0.5), queue);
+    Heard heard;
+    videos.SetListener(AdNetwork::Fallback, heard.Listener());
+    for (int i = 0; i < 3; ++i)
+    {
+        videos.Load(AdNetwork::Fallback, "");
+        Answer();
+    }
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"failed: no fill", "loaded", "loaded"}));
+    EXPECT_TRUE(videos.IsReady(AdNetwork::Fallback));
+    videos.Show(AdNetwork::Fallback);
+    videos.ClosePlayback();
+    Answer(2);
+    heard.events.clear();
+    videos.Load(AdNetwork::Fallback, "");
+    Answer();
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"failed: no fill"}));
+}
+
 TEST_F(LocalRewardedVideosTest, ThePrimaryNetworkFailsToLoadBeforeInitialisation)
 {
     LocalRewardedVideos videos(device, Instant(), queue);
