@@ -306,10 +306,10 @@ int FlagCompiler::Run(const CompileOptions& options, std::ostream& log)
         const auto& overrides = flags[i].overrides.wrongColorings;
         if (!overrides.empty())
         {
-            for (const auto& spec : overrides)
+            for (const auto& listed : overrides)
             {
                 WrongColoring coloring;
-                for (const auto& change : spec)
+                for (const auto& change : listed)
                 {
                     const int color = library->Find(change.color);
                     if (color < 0 || change.region < 0 || change.region >= int(model.regions.size()))
