@@ -1,9 +1,11 @@
 #include "game/scenes/GameScenes.h"
+#include "game/stage/FlagTemplateBuilder.h"
 
 namespace pq
 {
 void RegisterGameScenes()
 {
     RegisterPlaceholderScene();
+    RegisterFlagTemplates();
 }
 }
