@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -10,6 +12,8 @@
 
 namespace pq
 {
+class Device;
+
 // Options that only the game reads, by name without the dashes ("stage" for `--stage ID`). The
 // application hands them to its device, where game code finds them with `device.Find<GameOptions>()`.
 struct GameOptions
@@ -45,6 +49,8 @@ struct AppOptions
     // Runs the script without a window, at a fixed step, as fast as possible.
     bool offscreen = false;
     GameOptions game;
+    // Sets up the game's side of a fresh device (its services) before the first scene loads.
+    std::function<void(Device&)> configureDevice;
 };
 
 // Where the defaults come from; read from the process, or given by tests.

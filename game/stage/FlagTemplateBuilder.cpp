@@ -23,6 +23,31 @@ namespace
 constexpr Color frameColor{20, 20, 20, 150};
 constexpr float frameBorder = 6;
 
+// The frame is a ring around the flag, clear inside: views that show avatars tint it and draw
+// it over the regions. Made once at half the flag's size, so its ring is `frameBorder` wide.
+std::shared_ptr<const Image> FrameSprite()
+{
+    static const std::shared_ptr<const Image> sprite = [] {
+        const int ring = static_cast<int>(frameBorder / 2);
+        const int w = static_cast<int>(FlagTemplateBuilder::flagSize.x / 2) + 2 * ring;
+        const int h = static_cast<int>(FlagTemplateBuilder::flagSize.y / 2) + 2 * ring;
+        std::vector<uint8_t> pixels(static_cast<size_t>(w * h) * 4, 0);
+        for (int y = 0; y < h; ++y)
+        {
+            for (int x = 0; x < w; ++x)
+            {
+                if (x < ring || y < ring || x >= w - ring || y >= h - ring)
+                {
+                    uint8_t* p = &pixels[static_cast<size_t>(y * w + x) * 4];
+                    p[0] = p[1] = p[2] = p[3] = 255;
+                }
+            }
+        }
+        return std::make_shared<const Image>(w, h, std::move(pixels), "FlagFrame");
+    }();
+    return sprite;
+}
+
 // A compiled flag read once, with its decoded images.
 struct LoadedFlag
 {
@@ -30,7 +55,6 @@ struct LoadedFlag
     std::string error;
     std::vector<std::shared_ptr<const Image>> masks;
     std::shared_ptr<const Image> detail;
-    std::shared_ptr<const Image> preview;
 };
 
 // The last few compiled flags of a device. Full-canvas masks are large, so they are decoded here
@@ -114,10 +138,6 @@ private:
         {
             flag->detail = LoadImage(resources, folder + Stem(flag->data->detail));
         }
-        if (resources.Exists(folder + "Preview"))
-        {
-            flag->preview = LoadImage(resources, folder + "Preview");
-        }
         return flag;
     }
 
@@ -182,7 +202,7 @@ void FlagTemplateBuilder::Build(Node& root, std::string_view templateName)
     AddClips(*root.AddComponent<Animator>());
     Node* frame = root.CreateChild("FlagFrame_Image");
     SetFlagRect(*frame, {flagSize.x + 2 * frameBorder, flagSize.y + 2 * frameBorder});
-    UiImage* frameImage = AddImage(*frame, nullptr, Color::Clear());
+    AddImage(*frame, FrameSprite(), frameColor);
     Node* group = root.CreateChild("FlagMapingItems_Group");
     SetFlagRect(*group, flagSize);
 
@@ -203,12 +223,6 @@ void FlagTemplateBuilder::Build(Node& root, std::string_view templateName)
         return;
     }
     const FlagTemplateData& data = *loaded->data;
-    if (loaded->preview)
-    {
-        frameImage->sprite = loaded->preview;
-        frameImage->color = frameColor;
-    }
-
     const Vec2 canvas{static_cast<float>(data.width), static_cast<float>(data.height)};
     for (size_t i = 0; i < data.regions.size(); ++i)
     {

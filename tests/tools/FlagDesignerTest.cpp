@@ -151,6 +151,21 @@ TEST(WrongColoringPlanner, AColouringNeverCopiesAnotherFlagOfTheSameLayout)
     }
 }
 
+TEST(WrongColoringPlanner, ColoursRareOnFlagsMakeNoDecoysWhileCommonOnesRemain)
+{
+    const ColorLibrary library = SmallLibrary();
+    auto request = TricolourRequest();
+    request.plausibility.assign(request.plausibleColors.size(), 1.0);
+    request.plausibility[6] = 0.01;
+    for (const auto& coloring : WrongColoringPlanner::Plan(request, library))
+    {
+        for (const auto& change : coloring)
+        {
+            EXPECT_NE(change.color, orange);
+        }
+    }
+}
+
 TEST(WrongColoringPlanner, AOneRegionFlagStillGetsItsColourings)
 {
     const ColorLibrary library = SmallLibrary();

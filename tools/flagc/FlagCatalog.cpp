@@ -69,9 +69,28 @@ bool ReadNames(const json& object, const char* key, std::vector<std::string>& ou
     return true;
 }
 
+// A misspelt key would silently leave a flag as the rules made it.
+bool OnlyKnownKeys(const json& object, std::initializer_list<const char*> known, std::string& error)
+{
+    for (const auto& [key, value] : object.items())
+    {
+        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+        {
+            error = "unknown key \"" + key + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadRules(const json& object, FlagRules& rules, std::string& error)
 {
-    return ReadNumber(object, "detailColorShare", rules.detailColorShare, error) &&
+    return OnlyKnownKeys(object,
+                         {"detailColorShare", "smallPartShare", "groupShare", "fragmentRatio", "fragmentShare",
+                          "emblemBorderShare", "maxRegions", "maxRegionsPerColor", "maxColors", "minColorShare",
+                          "exceptionDistance", "excludedDistance", "wrongColorings"},
+                         error) &&
+           ReadNumber(object, "detailColorShare", rules.detailColorShare, error) &&
            ReadNumber(object, "smallPartShare", rules.smallPartShare, error) &&
            ReadNumber(object, "groupShare", rules.groupShare, error) &&
            ReadNumber(object, "fragmentRatio", rules.fragmentRatio, error) &&
@@ -103,6 +122,14 @@ bool ReadOptionalNumber(const json& object, const char* key, std::optional<doubl
 
 bool ReadOverrides(const json& entry, FlagOverrides& overrides, std::string& error)
 {
+    if (!OnlyKnownKeys(entry,
+                       {"name", "artwork", "note", "snap", "detailColors", "regionColors", "wholeColors", "emblemBoxes",
+                        "detailColorShare", "smallPartShare", "groupShare", "emblemBorderShare", "maxColors",
+                        "lostRegion", "wrongColorings"},
+                       error))
+    {
+        return false;
+    }
     if (const auto snap = entry.find("snap"); snap != entry.end())
     {
         if (!snap->is_object())
@@ -182,7 +209,7 @@ bool ReadOverrides(const json& entry, FlagOverrides& overrides, std::string& err
                 error = shape;
                 return false;
             }
-            std::vector<ColorChangeSpec> changes;
+            std::vector<ColorChangeEntry> changes;
             for (const auto& change : coloring)
             {
                 if (!change.is_object() || !change.contains("region") || !change["region"].is_number_integer() ||
@@ -191,7 +218,7 @@ bool ReadOverrides(const json& entry, FlagOverrides& overrides, std::string& err
                     error = shape;
                     return false;
                 }
-                changes.push_back(ColorChangeSpec{change["region"].get<int>(), change["color"].get<std::string>()});
+                changes.push_back(ColorChangeEntry{change["region"].get<int>(), change["color"].get<std::string>()});
             }
             overrides.wrongColorings.push_back(std::move(changes));
         }
@@ -226,6 +253,13 @@ std::optional<FlagCatalog> FlagCatalog::Parse(const std::string& jsonText, std::
     if (const auto rules = root.find("rules"); rules != root.end() && !ReadRules(*rules, catalog.rules, error))
     {
         error = "rules: " + error;
+        return std::nullopt;
+    }
+    const FlagRules& rules = catalog.rules;
+    if (rules.maxRegions < 1 || rules.maxRegions > 64 || rules.maxRegionsPerColor < 1 || rules.maxColors < 1 ||
+        rules.wrongColorings < 1)
+    {
+        error = "rules: maxRegions must be 1 to 64, maxRegionsPerColor, maxColors and wrongColorings at least 1";
         return std::nullopt;
     }
     const auto flags = root.find("flags");

@@ -29,7 +29,7 @@ struct FlagRules
     int wrongColorings = 4;
 };
 
-struct ColorChangeSpec
+struct ColorChangeEntry
 {
     int region = 0;
     std::string color;
@@ -51,7 +51,7 @@ struct FlagOverrides
     std::optional<double> emblemBorderShare;
     std::optional<int> maxColors;
     std::optional<int> lostRegion;
-    std::vector<std::vector<ColorChangeSpec>> wrongColorings;
+    std::vector<std::vector<ColorChangeEntry>> wrongColorings;
 };
 
 struct FlagEntry

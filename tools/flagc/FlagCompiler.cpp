@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -278,12 +279,14 @@ int FlagCompiler::Run(const CompileOptions& options, std::ostream& log)
         }
     }
     std::vector<int> plausible;
+    std::vector<double> plausibility;
     for (const auto& [color, use] : regionColorUse)
     {
         const std::string& family = (*library)[color].family;
         if (use >= 3 && family != "grey" && family != "brown" && family != "purple")
         {
             plausible.push_back(color);
+            plausibility.push_back(std::min(1.0, std::sqrt(use / 40.0)));
         }
     }
 
@@ -306,10 +309,10 @@ int FlagCompiler::Run(const CompileOptions& options, std::ostream& log)
         const auto& overrides = flags[i].overrides.wrongColorings;
         if (!overrides.empty())
         {
-            for (const auto& spec : overrides)
+            for (const auto& listed : overrides)
             {
                 WrongColoring coloring;
-                for (const auto& change : spec)
+                for (const auto& change : listed)
                 {
                     const int color = library->Find(change.color);
                     if (color < 0 || change.region < 0 || change.region >= int(model.regions.size()))
@@ -327,6 +330,7 @@ int FlagCompiler::Run(const CompileOptions& options, std::ostream& log)
             WrongColoringPlanner::Request request;
             request.regions = facts;
             request.plausibleColors = plausible;
+            request.plausibility = plausibility;
             request.seed = NameSeed(model.name);
             request.count = catalog->rules.wrongColorings;
             const std::string templateName = catalog->TemplateOf(model.name);

@@ -37,6 +37,11 @@ double Jitter(std::uint32_t seed, const WrongColoring& changes)
     return (h % 1000) / 1000.0 * 0.35;
 }
 
+double Plausibility(const WrongColoringPlanner::Request& request, std::size_t k)
+{
+    return k < request.plausibility.size() ? request.plausibility[k] : 1.0;
+}
+
 // True when the region could take the colour without vanishing into a neighbour.
 bool FitsAmongNeighbours(const std::vector<RegionFacts>& regions, const std::vector<int>& colors, int region,
                          int color, const ColorLibrary& library, bool strict)
@@ -72,15 +77,16 @@ std::vector<Candidate> Candidates(const WrongColoringPlanner::Request& request, 
         {
             continue;
         }
-        for (const int c : request.plausibleColors)
+        for (std::size_t k = 0; k < request.plausibleColors.size(); ++k)
         {
+            const int c = request.plausibleColors[k];
             const double d = library.Distance(c, regions[r].color);
             if (d < minDistance || !FitsAmongNeighbours(regions, colors, int(r), c, library, strict))
             {
                 continue;
             }
             Candidate candidate{{{int(r), c}}, 0};
-            candidate.score = std::sqrt(regions[r].share) * std::min(d, 50.0) / 50.0;
+            candidate.score = std::sqrt(regions[r].share) * std::min(d, 50.0) / 50.0 * Plausibility(request, k);
             candidates.push_back(candidate);
         }
     }
@@ -110,8 +116,9 @@ std::vector<Candidate> Candidates(const WrongColoringPlanner::Request& request, 
             {
                 continue;
             }
-            for (const int c : request.plausibleColors)
+            for (std::size_t k = 0; k < request.plausibleColors.size(); ++k)
             {
+                const int c = request.plausibleColors[k];
                 const double d = library.Distance(c, color);
                 if (d < minDistance || !FitsAmongNeighbours(regions, colors, int(a), c, library, strict) ||
                     !FitsAmongNeighbours(regions, colors, int(b), c, library, strict))
@@ -119,7 +126,8 @@ std::vector<Candidate> Candidates(const WrongColoringPlanner::Request& request, 
                     continue;
                 }
                 Candidate candidate{{{int(a), c}, {int(b), c}}, 0};
-                candidate.score = std::sqrt(regions[a].share + regions[b].share) * std::min(d, 50.0) / 50.0;
+                candidate.score =
+                    std::sqrt(regions[a].share + regions[b].share) * std::min(d, 50.0) / 50.0 * Plausibility(request, k);
                 candidates.push_back(candidate);
             }
         }

@@ -26,8 +26,10 @@ public:
     struct Request
     {
         std::vector<RegionFacts> regions;
-        // Pool colours a wrong colouring may use.
+        // Pool colours a wrong colouring may use, and how plausible each is (0 to 1, by default 1):
+        // colours common on flags make better decoys.
         std::vector<int> plausibleColors;
+        std::vector<double> plausibility;
         // Whole colourings (one colour per region) that a wrong colouring must not equal.
         std::vector<std::vector<int>> forbidden;
         std::uint32_t seed = 0;
