@@ -2,7 +2,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/stage/FlagNameTextUI.h"
-#include "game/stage/HudServices.h"
+#include "game/data/LocalizationManager.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +27,36 @@ protected:
 
 TEST_F(FloatingTextTest, TextsTakeTheSpecialFontAtTheirStartOnlyWhenTheLanguageNeedsIt)
 {
-    std::optional<std::string> special;
-    harness.GetDevice().Get<HudServices>().specialFont = [&] { return special; };
-    for (const char* name : {"Hud/FlagName", "Hud/FlagsLeftAlert", "Hud/FloatingText"})
+    Device& device = harness.GetDevice();
+    const char* names[] = {"Hud/FlagName", "Hud/FlagsLeftAlert", "Hud/FloatingText"};
+    std::vector<std::string> templateFonts;
+    // Without a localisation manager, and in a language of the default font.
+    for (bool withManager : {false, true})
     {
-        SCOPED_TRACE(name);
-        special.reset();
-        FlagNameTextUI* plain = Create(name);
-        ASSERT_NE(plain, nullptr);
-        const std::string templateFont = plain->mainText->font;
-        harness.Step();
-        EXPECT_EQ(plain->mainText->font, templateFont);
+        if (withManager)
+        {
+            device.Settings().SetInt("Language", LocalizationManager::English);
+            device.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>();
+        }
+        for (const char* name : names)
+        {
+            FlagNameTextUI* plain = Create(name);
+            ASSERT_NE(plain, nullptr) << name;
+            templateFonts.push_back(plain->mainText->font);
+            harness.Step();
+            EXPECT_EQ(plain->mainText->font, templateFonts.back()) << name;
+        }
+    }
 
-        special = "Fonts/JP";
+    device.Settings().SetInt("Language", LocalizationManager::Japanese);
+    LocalizationManager::Instance()->LoadLocalizedText("translations");
+    for (const char* name : names)
+    {
         FlagNameTextUI* japanese = Create(name);
-        EXPECT_EQ(japanese->mainText->font, templateFont) << "not before its start";
+        const std::string before = japanese->mainText->font;
         harness.Step();
-        EXPECT_EQ(japanese->mainText->font, "Fonts/JP");
+        EXPECT_NE(before, "Fonts/JP") << name << ": not before its start";
+        EXPECT_EQ(japanese->mainText->font, "Fonts/JP") << name;
     }
 }
 
