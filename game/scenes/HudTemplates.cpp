@@ -159,7 +159,7 @@ void BuildLifesRow(Node& root)
     root.rect.sizeDelta = {460, 96};
     auto* lifes = root.AddComponent<LifesUIController>();
 
-    UiImage* aura = AddImage(root, "WarningAura", HudSprites::Glow(), lifeColor.WithAlpha(150));
+    UiImage* aura = AddImage(root, "WarningAura", HudSprites::Glow(), lifeColor);
     aura->raycastTarget = false;
     RectLayout::Stretch(aura->GetNode(), {-40, -40, -30, -30});
     aura->GetNode().SetActive(false);
@@ -180,7 +180,7 @@ void BuildTimer(Node& root)
     root.rect.sizeDelta = {300, 96};
     auto* timer = root.AddComponent<TimerUIController>();
 
-    UiImage* aura = AddImage(root, "WarningAura", HudSprites::Glow(), lifeColor.WithAlpha(150));
+    UiImage* aura = AddImage(root, "WarningAura", HudSprites::Glow(), lifeColor);
     aura->raycastTarget = false;
     RectLayout::Stretch(aura->GetNode(), {-40, -40, -30, -30});
     aura->GetNode().SetActive(false);
