@@ -159,7 +159,7 @@ void BuildLifesRow(Node& root)
     root.rect.sizeDelta = {460, 96};
     auto* lifes = root.AddComponent<LifesUIController>();
 
-    UiImage* aura = AddImage(root, "WarningAura", HudSprites::Glow(), lifeColor.WithAlpha(150));
+    UiImage* aura = AddImage(root, "WarningAura", HudSprites::Glow(), lifeColor);
     aura->raycastTarget = false;
     RectLayout::Stretch(aura->GetNode(), {-40, -40, -30, -30});
     aura->GetNode().SetActive(false);
@@ -180,7 +180,7 @@ void BuildTimer(Node& root)
     root.rect.sizeDelta = {300, 96};
     auto* timer = root.AddComponent<TimerUIController>();
 
-    UiImage* aura = AddImage(root, "WarningAura", HudSprites::Glow(), lifeColor.WithAlpha(150));
+    UiImage* aura = AddImage(root, "WarningAura", HudSprites::Glow(), lifeColor);
     aura->raycastTarget = false;
     RectLayout::Stretch(aura->GetNode(), {-40, -40, -30, -30});
     aura->GetNode().SetActive(false);
@@ -248,12 +248,17 @@ void BuildBooster(Node& root, char32_t glyph)
     booster->boosterCountText = count;
     booster->countGroup = &badge->GetNode();
 
-    Node* help = root.CreateChild("HelpIcon");
-    RectLayout::Place(*help, {0.5f, 1}, {40, 30}, {90, 90});
-    Text* pointer = AddIcon(*help, "Pointer", iconPointer, 80, Color::White());
-    RectLayout::Stretch(pointer->GetNode());
-    help->SetActive(false);
-    booster->helpIcon = help;
+    // The tutorial pulses this image's alpha; the pointer under it points at the button.
+    UiImage* help = AddImage(root, "HelpIcon", HudSprites::Ring(), accentColor);
+    help->raycastTarget = false;
+    RectLayout::Stretch(help->GetNode(), {-14, -14, -14, -14});
+    Text* pointer = AddIcon(help->GetNode(), "Pointer", iconPointer, 80, Color::White());
+    // Pointing down at the button from above, clear of the screen's bottom edge.
+    RectLayout::Place(pointer->GetNode(), {0.5f, 0}, {-10, -62}, {90, 90});
+    pointer->GetNode().rect.pivot = {0.5f, 0.5f};
+    pointer->GetNode().rect.rotation = 180;
+    help->GetNode().SetActive(false);
+    booster->helpIcon = &help->GetNode();
 
     Node* texts = root.CreateChild("AddTextPath");
     RectLayout::Place(*texts, {0.5f, 0}, {0, -10}, {200, 80});

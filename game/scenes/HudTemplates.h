@@ -16,7 +16,7 @@ void RegisterPaletteTemplates();
 namespace HudSprites
 {
 std::shared_ptr<const Image> Disc();
-// A disc's outline, `thickness` a fraction of the radius.
+// The outer rim of a disc, a sixth of its radius wide.
 std::shared_ptr<const Image> Ring();
 // The light and shadow over a round colour button: a sheen at the top, a darker rim below.
 std::shared_ptr<const Image> ButtonSheen();

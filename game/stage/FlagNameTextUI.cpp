@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/ui/Text.h"
-#include "game/stage/HudServices.h"
+#include "game/data/LocalizationManager.h"
 
 namespace pq
 {
@@ -15,13 +15,10 @@ constexpr double destroyDelay = 0.5;
 void FlagNameTextUI::OnStart()
 {
     Text* text = mainText.Get();
-    if (text == nullptr)
+    const LocalizationManager* localization = LocalizationManager::Instance();
+    if (text != nullptr && localization != nullptr && localization->RequireBoldCharacters() && !localization->specialFont.empty())
     {
-        return;
-    }
-    if (auto font = GetDevice().Get<HudServices>().SpecialFont())
-    {
-        text->font = *font;
+        text->font = localization->specialFont;
     }
 }
 

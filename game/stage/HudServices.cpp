@@ -21,21 +21,4 @@ void HudServices::PlayCountDownSound(int pitch) const
         Log::Error("The count-down sound failed: ", e.what());
     }
 }
-
-std::optional<std::string> HudServices::SpecialFont() const
-{
-    if (!specialFont)
-    {
-        return std::nullopt;
-    }
-    try
-    {
-        return specialFont();
-    }
-    catch (const std::exception& e)
-    {
-        Log::Error("The special font could not be read; texts keep their font: ", e.what());
-        return std::nullopt;
-    }
-}
 }

@@ -102,6 +102,12 @@ void BuildHudPreview(Device& device)
         {
             booster->StartCd(4);
         }
+        if (i == 2)
+        {
+            booster->helpIcon->SetActive(true);
+            Node* plus = device.Instantiate("Hud/FloatingText", booster->addTextPath.Get());
+            plus->GetComponent<FlagNameTextUI>()->mainText->text = "+2";
+        }
     }
 }
 
