@@ -3,6 +3,9 @@
 
 #include "game/scenes/HudTemplates.h"
 
+#include "game/scenes/FrameTemplates.h"
+#include "game/scenes/StartupScene.h"
+
 namespace pq
 {
 void RegisterGameScenes()
@@ -11,5 +14,7 @@ void RegisterGameScenes()
     RegisterFlagTemplates();
     RegisterPaletteTemplates();
     RegisterHudTemplates();
+    RegisterStartupScene();
+    RegisterFrameTemplates();
 }
 }

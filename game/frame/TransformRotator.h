@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace pq
+{
+// Turns its node by a fixed number of degrees every frame, whatever the frame's length.
+class TransformRotator : public Component
+{
+public:
+    int direction = 1;
+
+    void OnFrame() override;
+};
+}

@@ -1,0 +1,100 @@
+#include "game/scenes/StartupScene.h"
+
+#include "engine/core/Device.h"
+#include "engine/ui/Canvas.h"
+#include "game/data/StorageManager.h"
+#include "game/frame/ConfigManager.h"
+#include "game/frame/LauncherFirebase.h"
+#include "game/frame/LogoSceneController.h"
+#include "game/frame/QuitOnEscapeOrBack.h"
+#include "game/scenes/FrameSceneData.h"
+#include "game/scenes/SceneKit.h"
+
+#include <vector>
+
+namespace pq
+{
+namespace
+{
+constexpr std::string_view reminderManagerName = "NotificationManager";
+
+struct StartupManager
+{
+    std::string nodeName;
+    std::function<void(Node&)> fill;
+};
+
+std::vector<StartupManager>& StartupManagers()
+{
+    static std::vector<StartupManager> managers;
+    return managers;
+}
+
+void BuildLogo(Device& device)
+{
+    Canvas* canvas = Canvas::Create(device, "Canvas", 0);
+    Node& root = canvas->GetNode();
+    SceneKit::Backdrop(root, "Background", SceneKit::navy);
+    // A flag of no country: four quarters in the game's colours.
+    Node* logo = root.CreateChild("Logo");
+    SceneKit::Place(*logo, {600, 400}, {0, -260});
+    SceneKit::Panel(*logo, "QuarterTeal", SceneKit::teal, {300, 200}, {-150, -100});
+    SceneKit::Panel(*logo, "QuarterPaper", SceneKit::paper, {300, 200}, {150, -100});
+    SceneKit::Panel(*logo, "QuarterGold", SceneKit::gold, {300, 200}, {-150, 100});
+    SceneKit::Panel(*logo, "QuarterCoral", SceneKit::coral, {300, 200}, {150, 100});
+    SceneKit::Panel(root, "Band", SceneKit::gold, {1080, 24}, {0, 60});
+    SceneKit::Label(root, "Title", "Pennaquil", 150, SceneKit::paper, {960, 200}, {0, 220}, Alignment::MiddleCenter, "Fonts/DefaultBold");
+    SceneKit::Label(root, "Subtitle", "The flags of the world", 52, SceneKit::gold, {900, 90}, {0, 360});
+}
+
+void BuildStartupScene(Device& device)
+{
+    const StartupSceneData data = StartupSceneData::Load(device.GetResources());
+
+    // The save store first: the managers after it read the progress at their creation.
+    device.CreateNode("StorageManager")->AddComponent<StorageManager>();
+    Node* reminders = nullptr;
+    for (const StartupManager& manager : StartupManagers())
+    {
+        Node* node = device.CreateNode(manager.nodeName);
+        if (manager.nodeName == reminderManagerName)
+        {
+            node->SetActive(false);
+            reminders = node;
+        }
+        if (manager.fill)
+        {
+            manager.fill(*node);
+        }
+    }
+    if (reminders == nullptr)
+    {
+        reminders = device.CreateNode(std::string(reminderManagerName));
+        reminders->SetActive(false);
+    }
+    auto* remote = device.CreateNode("LauncherFirebase")->AddComponent<LauncherFirebase>();
+    remote->fetchTimeoutSeconds = data.fetchTimeoutSeconds;
+    device.CreateNode("ConfigManager")->AddComponent<ConfigManager>()->starOnTextColor = data.starOnTextColor;
+
+    BuildLogo(device);
+    Canvas* popups = Canvas::Create(device, "CanvasPopups", 10);
+
+    Node* controllerNode = device.CreateNode("LogoSceneController");
+    auto* controller = controllerNode->AddComponent<LogoSceneController>();
+    controller->sceneDuration = data.sceneDuration;
+    controller->canvasPopups = &popups->GetNode();
+    controller->notificationManager = reminders;
+    controllerNode->AddComponent<QuitOnEscapeOrBack>();
+}
+}
+
+void AddStartupManager(std::string nodeName, std::function<void(Node&)> fill)
+{
+    StartupManagers().push_back({std::move(nodeName), std::move(fill)});
+}
+
+void RegisterStartupScene()
+{
+    SceneRegistry::Register("Boot", BuildStartupScene);
+}
+}
