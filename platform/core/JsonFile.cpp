@@ -1,0 +1,38 @@
+#include "platform/core/JsonFile.h"
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/store/AtomicFile.h"
+
+namespace pq::platform
+{
+std::optional<nlohmann::ordered_json> JsonFile::Read(const std::filesystem::path& path)
+{
+    std::optional<std::string> text = AtomicFile::Read(path);
+    if (!text)
+    {
+        return std::nullopt;
+    }
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (!json.is_discarded())
+    {
+        return json;
+    }
+    const std::filesystem::path aside = path.string() + ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    Log::Warning("File ", path.string(), " is not valid JSON; moved it to ", aside.string(), " and went on with defaults");
+    return std::nullopt;
+}
+
+bool JsonFile::Write(const std::filesystem::path& path, const nlohmann::ordered_json& json)
+{
+    std::string error;
+    if (!AtomicFile::Write(path, json::Dump(json), AtomicFile::Backup::None, &error))
+    {
+        Log::Error("Could not write ", path.string(), ": ", error);
+        return false;
+    }
+    return true;
+}
+}
