@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Device.h"
+#include "game/scenes/ServiceTemplates.h"
+#include "platform/ads/FakeRewardedVideos.h"
+#include "platform/analytics/FakeAnalytics.h"
+#include "platform/core/MainThreadPump.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pq::testing
+{
+inline constexpr const char* firstScene = "ServicesTestFirstScene";
+inline constexpr const char* nextScene = "ServicesTestNextScene";
+inline PersistentServices testServices;
+
+// A first scene with the service managers, and a later scene with only the per-scene services.
+inline void RegisterServicesTestScenes()
+{
+    SceneRegistry::Register(firstScene, [](Device& device) {
+        testServices = BuildPersistentServices(device);
+        BuildSceneServices(device);
+    });
+    SceneRegistry::Register(nextScene, [](Device& device) { BuildSceneServices(device); });
+}
+
+// A headless game whose first scene holds the service managers, with fakes in place of the
+// outside services. Tests set stored settings or fakes first, then call Start.
+class ServicesTest : public ::testing::Test
+{
+protected:
+    ServicesTest()
+    {
+        RegisterServicesTestScenes();
+        Device& device = harness.GetDevice();
+        analytics = &device.Set<platform::Analytics>(std::make_unique<platform::FakeAnalytics>());
+        videos = &device.Set<platform::RewardedVideos>(std::make_unique<platform::FakeRewardedVideos>(platform::MainQueue(device)));
+    }
+
+    Device& GetDevice() { return harness.GetDevice(); }
+    SettingsStore& Settings() { return harness.GetDevice().Settings(); }
+
+    // Loads the first scene and runs its first frame, so every start handler has run.
+    void Start()
+    {
+        harness.LoadScene(firstScene);
+        harness.Step();
+    }
+
+    GameHarness harness;
+    platform::FakeAnalytics* analytics = nullptr;
+    platform::FakeRewardedVideos* videos = nullptr;
+};
+}
