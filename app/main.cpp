@@ -2,6 +2,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/core/Version.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/PlatformServices.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -27,7 +28,9 @@ int main(int argc, char** argv)
         break;
     }
     pq::RegisterGameScenes();
-    const int code = pq::Application(parsed.options).Run();
+    pq::AppOptions options = parsed.options;
+    options.configureDevice = [](pq::Device& device) { pq::platform::InstallLocalServices(device); };
+    const int code = pq::Application(options).Run();
     // Also ends what SDL started on the side (the desktop bus), which the subsystems leave open.
     SDL_Quit();
     return code;

@@ -93,6 +93,10 @@ int Application::Run()
         device.Set<AudioSystem>(std::make_unique<AudioSystem>(device, std::make_unique<MixerBackend>()));
     }
 
+    if (options.configureDevice)
+    {
+        options.configureDevice(device);
+    }
     device.LoadSceneImmediately(options.scene);
     std::unique_ptr<ScriptRunner> runner;
     if (script)

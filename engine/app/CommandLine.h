@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,6 +10,8 @@
 
 namespace pq
 {
+class Device;
+
 // What the player (or a script) asked of one run of the game.
 struct AppOptions
 {
@@ -21,6 +25,8 @@ struct AppOptions
     std::filesystem::path script;
     // Runs the script without a window, at a fixed step, as fast as possible.
     bool offscreen = false;
+    // Sets up the game's side of a fresh device (its services) before the first scene loads.
+    std::function<void(Device&)> configureDevice;
 };
 
 // Where the defaults come from; read from the process, or given by tests.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/SceneWalk.h"
 
 namespace pq
 {
@@ -41,7 +42,8 @@ Collider2D* ProbeTopmost(const Node& node, Vec2 worldPoint, int layerMask)
 
 Collider2D* Physics2D::Probe(Device& device, Vec2 worldPoint, int layerMask)
 {
-    const std::vector<Node*> roots = device.Roots();
+    // The same order as drawing: canvases by sort order, then sibling order.
+    const std::vector<Node*> roots = SceneWalk::OrderedRoots(device);
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
     {
         if (Collider2D* hit = ProbeTopmost(**it, worldPoint, layerMask))

@@ -19,12 +19,7 @@ Color Graphic::DrawColor() const
 
 bool Graphic::HitTest(Vec2 canvasPoint) const
 {
-    const Affine2D m = GetNode().LocalToWorld();
-    if (std::abs(m.m00 * m.m11 - m.m01 * m.m10) < 1e-9f)
-    {
-        return false;
-    }
-    return GetNode().LocalRect().Contains(m.Inverse().Apply(canvasPoint));
+    return GetNode().ContainsWorldPoint(canvasPoint);
 }
 
 DrawCommand Graphic::MakeCommand(const Rect& local) const

@@ -73,6 +73,12 @@ void LocalRewardedVideos::Load(AdNetwork network, const std::string&)
         PostToMain([this] { Notify(AdNetwork::Primary, &RewardedVideoListener::failedToLoad, std::string("the network is not initialised")); });
         return;
     }
+    if (state.ready)
+    {
+        // The video already loaded stays; the network only confirms it.
+        worker.Post([this, network] { PostToMain([this, network] { Notify(network, &RewardedVideoListener::loaded); }); });
+        return;
+    }
     state.loading = true;
     worker.Post([this, network] { DecideLoad(network); });
 }

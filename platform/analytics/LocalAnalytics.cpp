@@ -25,8 +25,8 @@ std::string UtcNow()
 }
 
 // One write of the whole line on a descriptor opened for appending, so lines from two runs never
-// interleave mid-line.
-bool AppendLine(const std::filesystem::path& file, const std::string& line)
+// interleave mid-line. Answers 0 or the error number.
+int AppendLine(const std::filesystem::path& file, const std::string& line)
 {
     std::error_code ec;
     if (file.has_parent_path())
@@ -36,7 +36,7 @@ bool AppendLine(const std::filesystem::path& file, const std::string& line)
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
     {
-        return false;
+        return errno;
     }
     size_t written = 0;
     while (written < line.size())
@@ -48,12 +48,13 @@ bool AppendLine(const std::filesystem::path& file, const std::string& line)
         }
         if (n <= 0)
         {
+            const int error = n < 0 ? errno : EIO;
             ::close(fd);
-            return false;
+            return error;
         }
         written += static_cast<size_t>(n);
     }
-    return ::close(fd) == 0;
+    return ::close(fd) == 0 ? 0 : errno;
 }
 }
 
@@ -78,10 +79,11 @@ void LocalAnalytics::LogEvent(std::string_view name, const std::vector<Analytics
         params[parameter.name] = parameter.value;
     }
     const json::Json line{{"time", UtcNow()}, {"event", std::string(name)}, {"parameters", std::move(params)}};
-    if (!AppendLine(file, json::Dump(line) + "\n") && !writeFailureLogged)
+    const int error = AppendLine(file, json::Dump(line) + "\n");
+    if (error != 0 && !writeFailureLogged)
     {
         writeFailureLogged = true;
-        Log::Warning("Analytics: cannot append to ", file.string(), " (", std::strerror(errno), "); events are dropped");
+        Log::Warning("Analytics: cannot append to ", file.string(), " (", std::strerror(error), "); events are dropped");
     }
 }
 }

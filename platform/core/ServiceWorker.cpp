@@ -40,12 +40,6 @@ bool ServiceWorker::Wait(double seconds)
     return !stop.stop_requested();
 }
 
-bool ServiceWorker::Stopping() const
-{
-    std::lock_guard lock(mutex);
-    return thread.get_stop_token().stop_requested();
-}
-
 void ServiceWorker::Run(std::stop_token stop)
 {
     for (;;)

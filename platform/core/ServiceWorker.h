@@ -22,12 +22,11 @@ public:
     void Post(std::function<void()> job);
     // Sleeps on the worker thread; false when the worker is stopping (the job should return).
     bool Wait(double seconds);
-    bool Stopping() const;
 
 private:
     void Run(std::stop_token stop);
 
-    mutable std::mutex mutex;
+    std::mutex mutex;
     std::condition_variable_any wake;
     std::deque<std::function<void()>> jobs;
     std::jthread thread;

@@ -68,8 +68,9 @@ HttpTextResult HttpGetText(const std::string& url, double timeoutSeconds, const 
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+    // libcurl's own limits are the second guard, a little behind ours.
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()) + 500);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()) + 500);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, userAgent.c_str());
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Append);
@@ -123,6 +124,10 @@ HttpTextResult HttpGetText(const std::string& url, double timeoutSeconds, const 
         if (transfer.tooLarge)
         {
             result.error = "the reply is larger than " + std::to_string(maxBytes) + " bytes";
+        }
+        else if (code == CURLE_OPERATION_TIMEDOUT)
+        {
+            result.error = "timed out after " + std::to_string(timeout.count()) + " ms";
         }
         else if (code != CURLE_OK)
         {

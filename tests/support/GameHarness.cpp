@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/PlatformServices.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +37,7 @@ GameHarness::GameHarness(HarnessOptions options) : dataDir(MakeTempFolder()), lo
     device = std::make_unique<Device>(DeviceOptions{.dataDir = dataDir, .assetsDir = options.assetsDir, .seed = options.seed});
     Device::Use(*device);
     device->Set<AudioSystem>(std::make_unique<AudioSystem>(*device));
+    platform::InstallFakeServices(*device);
     if (!options.scene.empty())
     {
         LoadScene(options.scene);
