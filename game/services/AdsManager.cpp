@@ -4,7 +4,6 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/services/PlatformServices.h"
 #include "platform/ads/RewardedVideos.h"
 
 namespace pq
@@ -32,9 +31,9 @@ void AdsManager::OnCreate()
     }
 }
 
-platform::RewardedVideos& AdsManager::Networks() const
+platform::RewardedVideos* AdsManager::Networks() const
 {
-    return RewardedVideosService(GetDevice());
+    return GetDevice().Find<platform::RewardedVideos>();
 }
 
 void AdsManager::OnStart()
@@ -43,21 +42,27 @@ void AdsManager::OnStart()
     {
         return;
     }
-    platform::RewardedVideos& networks = Networks();
-    networks.Initialise(AdNetwork::Primary, androidAppIdAdmob);
+    platform::RewardedVideos* networks = Networks();
+    if (networks == nullptr)
+    {
+        Log::Warning("AdsManager: no rewarded-video service; no video will be offered");
+        return;
+    }
+    networks->Initialise(AdNetwork::Primary, androidAppIdAdmob);
     if (enableRewardeVideo)
     {
         primaryTaken = true;
         RequestRewardBasedVideo();
         SubscribePrimary();
-        networks.Load(AdNetwork::Fallback, {});
+        networks->Load(AdNetwork::Fallback, {});
     }
     SubscribeFallback();
 }
 
 void AdsManager::SubscribePrimary()
 {
-    if (primarySubscribed)
+    platform::RewardedVideos* networks = Networks();
+    if (primarySubscribed || networks == nullptr)
     {
         return;
     }
@@ -76,12 +81,13 @@ void AdsManager::SubscribePrimary()
             held->rewardAdded = true;
         }
     };
-    Networks().SetListener(AdNetwork::Primary, std::move(listener));
+    networks->SetListener(AdNetwork::Primary, std::move(listener));
 }
 
 void AdsManager::SubscribeFallback()
 {
-    if (fallbackSubscribed)
+    platform::RewardedVideos* networks = Networks();
+    if (fallbackSubscribed || networks == nullptr)
     {
         return;
     }
@@ -94,16 +100,17 @@ void AdsManager::SubscribeFallback()
             held->rewardAdded = true;
         }
     };
-    Networks().SetListener(AdNetwork::Fallback, std::move(listener));
+    networks->SetListener(AdNetwork::Fallback, std::move(listener));
 }
 
 void AdsManager::OnDisable()
 {
-    if (fallbackSubscribed)
+    platform::RewardedVideos* networks = Networks();
+    if (fallbackSubscribed && networks != nullptr)
     {
-        Networks().ClearListener(AdNetwork::Fallback);
-        fallbackSubscribed = false;
+        networks->ClearListener(AdNetwork::Fallback);
     }
+    fallbackSubscribed = false;
 }
 
 void AdsManager::OnDestroy()
@@ -112,7 +119,7 @@ void AdsManager::OnDestroy()
     {
         return;
     }
-    platform::RewardedVideos* networks = GetDevice().Find<platform::RewardedVideos>();
+    platform::RewardedVideos* networks = Networks();
     if (networks != nullptr && primarySubscribed)
     {
         networks->ClearListener(AdNetwork::Primary);
@@ -126,30 +133,38 @@ void AdsManager::OnDestroy()
 
 void AdsManager::RequestRewardBasedVideo()
 {
-    if (!primaryTaken)
+    platform::RewardedVideos* networks = Networks();
+    if (!primaryTaken || networks == nullptr)
     {
         return;
     }
     flags->rewardedVideoFailToLoad = false;
-    Networks().Load(AdNetwork::Primary, rewardedVideoVAndroidId);
+    networks->Load(AdNetwork::Primary, rewardedVideoVAndroidId);
 }
 
 bool AdsManager::PrimaryLoaded() const
 {
-    return primaryTaken && Networks().IsReady(AdNetwork::Primary);
+    const platform::RewardedVideos* networks = Networks();
+    return primaryTaken && networks != nullptr && networks->IsReady(AdNetwork::Primary);
 }
 
 bool AdsManager::RewardedAdReady() const
 {
-    return enableRewardeVideo && (PrimaryLoaded() || Networks().IsReady(AdNetwork::Fallback));
+    const platform::RewardedVideos* networks = Networks();
+    return enableRewardeVideo && networks != nullptr && (PrimaryLoaded() || networks->IsReady(AdNetwork::Fallback));
 }
 
 void AdsManager::ShowRewardedVideo(VideoRewardHandler handler, bool)
 {
-    platform::RewardedVideos& networks = Networks();
-    EventRecorder& events = GetDevice().Get<EventRecorder>();
     RewardHandler = std::move(handler);
     rewardedVideoCount += 1;
+    platform::RewardedVideos* service = Networks();
+    if (service == nullptr)
+    {
+        return;
+    }
+    platform::RewardedVideos& networks = *service;
+    EventRecorder& events = GetDevice().Get<EventRecorder>();
     const auto showFallback = [&] {
         networks.Show(AdNetwork::Fallback);
         events.Record("ad", "show fallback");
@@ -211,7 +226,7 @@ void AdsManager::OnFrame()
 void AdsManager::ShowVideoCard()
 {
     Device& device = GetDevice();
-    const auto* networks = device.Find<platform::RewardedVideos>();
+    const platform::RewardedVideos* networks = Networks();
     if (networks == nullptr || !networks->Playback() || device.Find("RewardedVideoCard(Clone)") != nullptr)
     {
         return;

@@ -57,7 +57,8 @@ private:
         std::atomic<bool> rewardedVideoFailToLoad{false};
     };
 
-    platform::RewardedVideos& Networks() const;
+    // Null, and logged by the start, when the device has no video service.
+    platform::RewardedVideos* Networks() const;
     bool PrimaryLoaded() const;
     void SubscribePrimary();
     void SubscribeFallback();

@@ -3,7 +3,7 @@
 #include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
 #include "game/data/StoredSettings.h"
-#include "game/services/PlatformServices.h"
+#include "engine/core/Log.h"
 #include "platform/analytics/Analytics.h"
 
 namespace pq
@@ -37,7 +37,13 @@ void AnalyticsManager::Send(std::string_view event, const std::vector<platform::
         detail += " " + parameter.name + "=" + std::to_string(parameter.value);
     }
     device.Get<EventRecorder>().Record("analytics", detail);
-    AnalyticsService(device).LogEvent(event, parameters);
+    platform::Analytics* service = device.Find<platform::Analytics>();
+    if (service == nullptr)
+    {
+        Log::Warning("AnalyticsManager: no analytics service; \"", event, "\" is not sent");
+        return;
+    }
+    service->LogEvent(event, parameters);
 }
 
 void AnalyticsManager::UserLevelUp(int level, bool mission)

@@ -56,8 +56,9 @@ TEST_F(AdsManagerTest, EveryEighthRequestPrefersTheFallbackNetwork)
         GameHarness local;
         RegisterServicesTestScenes();
         Device& device = local.GetDevice();
-        auto& fakeAnalytics = device.Set<platform::Analytics>(std::make_unique<platform::FakeAnalytics>());
-        auto& fake = device.Set<platform::RewardedVideos>(std::make_unique<platform::FakeRewardedVideos>(platform::MainQueue(device)));
+        platform::FakeServices installed = platform::InstallFakeServices(device);
+        platform::FakeAnalytics& fakeAnalytics = installed.analytics;
+        platform::FakeRewardedVideos& fake = installed.ads;
         local.LoadScene(firstScene);
         local.Step();
         fake.SetReady(AdNetwork::Primary, true);
@@ -258,7 +259,6 @@ TEST(LocalRewardedVideosCard, AVideoWatchedToItsEndPaysOnceThroughTheCard)
     config.fallback.ready = false;
     config.videoSeconds = 1;
     device.Set<platform::RewardedVideos>(std::make_unique<platform::LocalRewardedVideos>(device, config, platform::MainQueue(device)));
-    device.Set<platform::Analytics>(std::make_unique<platform::FakeAnalytics>());
     harness.LoadScene(firstScene);
     ASSERT_TRUE(StepUntilAnswered(harness, [] { return AdsManager::Instance()->RewardedAdReady(); }));
 

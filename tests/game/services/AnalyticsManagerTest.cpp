@@ -1,6 +1,5 @@
 #include "game/data/StoredSettings.h"
 #include "game/services/AnalyticsManager.h"
-#include "platform/analytics/LocalAnalytics.h"
 #include "tests/game/services/ServicesFixture.h"
 
 #include <fstream>
@@ -87,6 +86,7 @@ TEST(LocalAnalyticsFile, EventsGoToTheDataFolderAsJsonLines)
 {
     GameHarness harness;
     RegisterServicesTestScenes();
+    platform::InstallLocalServices(harness.GetDevice());
     harness.LoadScene(firstScene);
     harness.Step();
     AnalyticsManager::Instance()->UserLevelUp(10, false);

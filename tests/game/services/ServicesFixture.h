@@ -2,9 +2,16 @@
 
 #include "engine/core/Device.h"
 #include "game/scenes/ServiceTemplates.h"
+#include "platform/PlatformServices.h"
 #include "platform/ads/FakeRewardedVideos.h"
 #include "platform/analytics/FakeAnalytics.h"
+#include "platform/apps/FakeInstalledApps.h"
 #include "platform/core/MainThreadPump.h"
+#include "platform/gameservices/FakeGameServices.h"
+#include "platform/links/FakeLinkOpener.h"
+#include "platform/reminders/FakeReminders.h"
+#include "platform/share/FakeShareService.h"
+#include "platform/social/FakeSocialNetwork.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +39,9 @@ inline void RegisterServicesTestScenes()
 class ServicesTest : public ::testing::Test
 {
 protected:
-    ServicesTest()
+    ServicesTest() : fakes(platform::InstallFakeServices(harness.GetDevice()))
     {
         RegisterServicesTestScenes();
-        Device& device = harness.GetDevice();
-        analytics = &device.Set<platform::Analytics>(std::make_unique<platform::FakeAnalytics>());
-        videos = &device.Set<platform::RewardedVideos>(std::make_unique<platform::FakeRewardedVideos>(platform::MainQueue(device)));
     }
 
     Device& GetDevice() { return harness.GetDevice(); }
@@ -51,7 +55,8 @@ protected:
     }
 
     GameHarness harness;
-    platform::FakeAnalytics* analytics = nullptr;
-    platform::FakeRewardedVideos* videos = nullptr;
+    platform::FakeServices fakes;
+    platform::FakeAnalytics* analytics = &fakes.analytics;
+    platform::FakeRewardedVideos* videos = &fakes.ads;
 };
 }
