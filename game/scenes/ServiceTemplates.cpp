@@ -13,12 +13,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/services/AdsAssits.h"
+#include "game/services/AchievementsManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/EffectAutoDestroy.h"
 #include "game/services/FxManager.h"
 #include "game/services/FxMultiPsys.h"
+#include "game/services/GameServicesScreen.h"
 #include "game/services/HintTrailSetup.h"
+#include "game/services/LeaderboardManager.h"
+#include "game/services/PlatformManager.h"
 #include "game/services/RewardedVideoCard.h"
 #include "game/services/SoundManager.h"
 
@@ -219,6 +223,44 @@ void BuildRewardedVideoCard(Node& root)
     card->closeButtonText = AddText(*close, "Text", "Skip", 56, {0.5f, 0.5f}, {0, 0}, {400, 120});
 }
 
+Button* AddButton(Node& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size, Color color)
+{
+    Node* node = parent.CreateChild(std::move(name));
+    RectLayout::Place(*node, anchor, position, size);
+    auto* image = node->AddComponent<UiImage>();
+    image->color = color;
+    auto* button = node->AddComponent<Button>();
+    button->SetTargetGraphic(image);
+    AddText(*node, "Text", std::move(label), 52, {0.5f, 0.5f}, {0, 0}, size);
+    return button;
+}
+
+void BuildGameServicesScreen(Node& root)
+{
+    root.AddComponent<Canvas>()->sortOrder = 900;
+    auto* screen = root.AddComponent<GameServicesScreen>();
+    Node* panel = root.CreateChild("Panel");
+    RectLayout::Stretch(*panel);
+    panel->AddComponent<UiImage>()->color = {24, 32, 52, 240};
+    screen->titleText = AddText(*panel, "Title", "", 80, {0.5f, 0.08f}, {0, 0}, {900, 120});
+    Text* list = AddText(*panel, "List", "", 40, {0.5f, 0.5f}, {0, 0}, {900, 1300});
+    list->alignment = Alignment::UpperLeft;
+    list->font = "Fonts/Default";
+    screen->listText = list;
+    screen->closeButton = AddButton(*panel, "CloseButton", "Close", {0.5f, 0.92f}, {0, 0}, {420, 130}, {236, 178, 46, 255});
+}
+
+// The five board ids of "Scenes/Leaderboards".
+struct LeaderboardIds
+{
+    std::string bronceDivisionAndroidId;
+    std::string silverDivisionAndroidId;
+    std::string goldDivisionAndroidId;
+    std::string platinumDivisionAndroidId;
+    std::string diamondDivisionAndroidId;
+    PQ_RECORD(bronceDivisionAndroidId, silverDivisionAndroidId, goldDivisionAndroidId, platinumDivisionAndroidId, diamondDivisionAndroidId)
+};
+
 Node* CreateManagerNode(Device& device, std::string name)
 {
     Node* node = device.CreateNode(std::move(name));
@@ -334,6 +376,7 @@ void RegisterServiceTemplates()
     TemplateRegistry::Register("Effects/WildBoosterEffect", BuildWild);
     TemplateRegistry::Register("Effects/DestroyColorButtonEffect", BuildDestroyColorButton);
     TemplateRegistry::Register(AdsManager::videoCardTemplate, BuildRewardedVideoCard);
+    TemplateRegistry::Register(PlatformManager::screenTemplate, BuildGameServicesScreen);
 }
 
 PersistentServices BuildPersistentServices(Device& device)
@@ -342,11 +385,31 @@ PersistentServices BuildPersistentServices(Device& device)
     BuildFxManager(device);
     BuildAnalyticsManager(device);
     BuildAdsManager(device);
+    CreateManagerNode(device, "PlatformManager")->AddComponent<PlatformManager>();
     return {};
 }
 
 void BuildSceneServices(Device& device)
 {
+    auto* achievements = CreateManagerNode(device, "AchievementsManager")->AddComponent<AchievementsManager>();
+    if (std::optional<std::string> table = device.GetResources().LoadText("Scenes/Achievements"))
+    {
+        achievements->achievementsDataTextAsset = std::move(*table);
+    }
+    auto* leaderboards = CreateManagerNode(device, "LeaderboardManager")->AddComponent<LeaderboardManager>();
+    LeaderboardIds ids;
+    std::string error;
+    const std::optional<std::string> idsText = device.GetResources().LoadText("Scenes/Leaderboards");
+    if (idsText && !json::FromText(*idsText, ids, &error))
+    {
+        Log::Error("Scenes/Leaderboards: ", error, "; no score is reported");
+        ids = {};
+    }
+    leaderboards->bronceDivisionAndroidId = ids.bronceDivisionAndroidId;
+    leaderboards->silverDivisionAndroidId = ids.silverDivisionAndroidId;
+    leaderboards->goldDivisionAndroidId = ids.goldDivisionAndroidId;
+    leaderboards->platinumDivisionAndroidId = ids.platinumDivisionAndroidId;
+    leaderboards->diamondDivisionAndroidId = ids.diamondDivisionAndroidId;
     CreateManagerNode(device, "AdsAssits")->AddComponent<AdsAssits>();
 }
 }
