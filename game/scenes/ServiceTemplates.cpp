@@ -22,6 +22,7 @@
 #include "game/services/GameServicesScreen.h"
 #include "game/services/HintTrailSetup.h"
 #include "game/services/LeaderboardManager.h"
+#include "game/services/NotificationManager.h"
 #include "game/services/PlatformManager.h"
 #include "game/services/RewardedVideoCard.h"
 #include "game/services/SoundManager.h"
@@ -361,6 +362,21 @@ void BuildAnalyticsManager(Device& device)
         analytics->levelsProgressReport.clear();
     }
 }
+
+Node* BuildNotificationManager(Device& device)
+{
+    Node* node = CreateManagerNode(device, "NotificationManager");
+    node->SetActive(false);
+    auto* reminders = node->AddComponent<NotificationManager>();
+    const std::optional<json::Json> list = ReadSceneData(device, "Scenes/Reminders");
+    std::string error;
+    if (list && !json::FromJsonValue(*list, reminders->notification, error))
+    {
+        Log::Error("Scenes/Reminders: ", error, "; no reminder is scheduled");
+        reminders->notification.clear();
+    }
+    return node;
+}
 }
 
 void RegisterServiceTemplates()
@@ -386,7 +402,7 @@ PersistentServices BuildPersistentServices(Device& device)
     BuildAnalyticsManager(device);
     BuildAdsManager(device);
     CreateManagerNode(device, "PlatformManager")->AddComponent<PlatformManager>();
-    return {};
+    return {.notificationManager = BuildNotificationManager(device)};
 }
 
 void BuildSceneServices(Device& device)

@@ -154,7 +154,7 @@ bool AdsManager::RewardedAdReady() const
     return enableRewardeVideo && networks != nullptr && (PrimaryLoaded() || networks->IsReady(AdNetwork::Fallback));
 }
 
-void AdsManager::ShowRewardedVideo(VideoRewardHandler handler, bool)
+void AdsManager::ShowRewardedVideo(OwnedAction handler, bool)
 {
     RewardHandler = std::move(handler);
     rewardedVideoCount += 1;
@@ -213,7 +213,7 @@ void AdsManager::OnFrame()
     if (flags->rewardAdded.exchange(false))
     {
         // Taken out first: the handler may ask for the next video, which keeps a new handler.
-        VideoRewardHandler handler = std::move(RewardHandler);
+        OwnedAction handler = std::move(RewardHandler);
         RewardHandler.Reset();
         if (handler.Invoke("rewarded-video handler"))
         {

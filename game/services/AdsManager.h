@@ -29,7 +29,8 @@ public:
 
     std::string androidAppIdAdmob;
     std::string rewardedVideoVAndroidId;
-    VideoRewardHandler RewardHandler;
+    // The handler of the latest request, bound to whoever asked for the video.
+    OwnedAction RewardHandler;
     int rewardedVideoCount = 0;
     bool enableRewardeVideo = true;
 
@@ -41,7 +42,7 @@ public:
 
     bool RewardedAdReady() const;
     // restartTime is accepted for the callers' sake and not used.
-    void ShowRewardedVideo(VideoRewardHandler handler, bool restartTime);
+    void ShowRewardedVideo(OwnedAction handler, bool restartTime);
     // A new primary video when the last load failed and none is loaded.
     void ReloadIfLoadFailed();
     void RequestRewardBasedVideo();

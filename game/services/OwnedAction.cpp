@@ -11,11 +11,13 @@ OwnedAction::OwnedAction(Object& ownerObject, std::function<void()> ownedAction)
 {
 }
 
+OwnedAction::OwnedAction(std::function<void()> unboundAction) : action(std::move(unboundAction))
+{
+}
+
 OwnedAction OwnedAction::Unbound(std::function<void()> action)
 {
-    OwnedAction unbound;
-    unbound.action = std::move(action);
-    return unbound;
+    return OwnedAction(std::move(action));
 }
 
 bool OwnedAction::Live() const

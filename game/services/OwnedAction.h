@@ -16,6 +16,8 @@ class OwnedAction
 public:
     OwnedAction() = default;
     OwnedAction(Object& owner, std::function<void()> action);
+    // An unbound action: a callback that checks its owner itself (or needs none) passes as it is.
+    OwnedAction(std::function<void()> action);
     static OwnedAction Unbound(std::function<void()> action);
 
     // Set, and its owner (if any) still alive.
@@ -30,8 +32,4 @@ private:
     bool bound = false;
     std::function<void()> action;
 };
-
-// The action a rewarded video pays with: run once, on the main loop, when the latest requested
-// video has paid out.
-using VideoRewardHandler = OwnedAction;
 }

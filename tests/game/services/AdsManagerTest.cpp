@@ -15,14 +15,14 @@ protected:
     AdsManager& Ads() { return *AdsManager::Instance(); }
 
     // A handler owned by a node of the open scene, counting its runs.
-    VideoRewardHandler CountingHandler(int& runs, Node** ownerOut = nullptr)
+    OwnedAction CountingHandler(int& runs, Node** ownerOut = nullptr)
     {
         Node* owner = GetDevice().CreateNode("Offer");
         if (ownerOut != nullptr)
         {
             *ownerOut = owner;
         }
-        return VideoRewardHandler(*owner, [&runs] { ++runs; });
+        return OwnedAction(*owner, [&runs] { ++runs; });
     }
 };
 
@@ -67,7 +67,7 @@ TEST_F(AdsManagerTest, EveryEighthRequestPrefersTheFallbackNetwork)
         std::vector<std::string> shows;
         for (int request = 1; request <= 8; ++request)
         {
-            AdsManager::Instance()->ShowRewardedVideo(VideoRewardHandler::Unbound([] {}), request % 2 == 0);
+            AdsManager::Instance()->ShowRewardedVideo(OwnedAction::Unbound([] {}), request % 2 == 0);
             ASSERT_EQ(fake.calls.back(), "Load primary pennaquil-local-rewarded") << "every request loads the next primary video";
             shows.push_back(fake.calls[fake.calls.size() - 2]);
         }
@@ -110,7 +110,7 @@ TEST_F(AdsManagerTest, APayoutFromAnotherThreadRunsTheHandlerOnceOnTheMainLoop)
     int runs = 0;
     std::thread::id ranOn;
     Node* owner = GetDevice().CreateNode("Offer");
-    Ads().ShowRewardedVideo(VideoRewardHandler(*owner, [&] {
+    Ads().ShowRewardedVideo(OwnedAction(*owner, [&] {
         ++runs;
         ranOn = std::this_thread::get_id();
     }), false);
@@ -191,7 +191,7 @@ TEST_F(AdsManagerTest, DisabledVideosAreNeverReadyAndNeverLoadThePrimaryNetwork)
     EXPECT_FALSE(Ads().RewardedAdReady());
     EXPECT_EQ(videos->Count("Load"), 0);
     EXPECT_TRUE(videos->HasListener(AdNetwork::Fallback));
-    Ads().ShowRewardedVideo(VideoRewardHandler::Unbound([] {}), true);
+    Ads().ShowRewardedVideo(OwnedAction::Unbound([] {}), true);
     EXPECT_EQ(videos->Count("Show primary"), 0);
 }
 
@@ -264,7 +264,7 @@ TEST(LocalRewardedVideosCard, AVideoWatchedToItsEndPaysOnceThroughTheCard)
 
     int runs = 0;
     Node* owner = device.CreateNode("WinPopup");
-    AdsManager::Instance()->ShowRewardedVideo(VideoRewardHandler(*owner, [&] { ++runs; }), false);
+    AdsManager::Instance()->ShowRewardedVideo(OwnedAction(*owner, [&] { ++runs; }), false);
     ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("RewardedVideoCard(Clone)") != nullptr; }, 1));
     harness.RunFor(1.1);
     EXPECT_EQ(harness.Find("RewardedVideoCard(Clone)/Panel/CloseButton/Text")->GetComponent<Text>()->text, "Collect");

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/core/Device.h"
+#include "game/data/LocalizationManager.h"
+#include "game/data/StorageManager.h"
+#include "game/data/WorldDataManager.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/FakeRewardedVideos.h"
@@ -24,10 +27,15 @@ inline constexpr const char* firstScene = "ServicesTestFirstScene";
 inline constexpr const char* nextScene = "ServicesTestNextScene";
 inline PersistentServices testServices;
 
-// A first scene with the service managers, and a later scene with only the per-scene services.
+// A first scene with the data managers the services read and the service managers, and a later
+// scene with only the per-scene services.
 inline void RegisterServicesTestScenes()
 {
     SceneRegistry::Register(firstScene, [](Device& device) {
+        device.CreateNode("StorageManager")->AddComponent<StorageManager>();
+        device.CreateNode("WorldDataManager")->AddComponent<WorldDataManager>()->worldsDataTextAsset =
+            device.GetResources().LoadText("Scenes/Worlds");
+        device.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>()->deviceLanguage = LocalizationManager::English;
         testServices = BuildPersistentServices(device);
         BuildSceneServices(device);
     });
