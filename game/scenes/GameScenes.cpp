@@ -6,6 +6,8 @@
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/StartupScene.h"
 
+#include "game/scenes/ServiceTemplates.h"
+
 namespace pq
 {
 void RegisterGameScenes()
@@ -16,5 +18,6 @@ void RegisterGameScenes()
     RegisterHudTemplates();
     RegisterStartupScene();
     RegisterFrameTemplates();
+    RegisterServiceTemplates();
 }
 }
