@@ -7,6 +7,7 @@
 #include "game/scenes/StartupScene.h"
 
 #include "game/scenes/ServiceTemplates.h"
+#include "game/scenes/StageScene.h"
 
 namespace pq
 {
@@ -19,5 +20,6 @@ void RegisterGameScenes()
     RegisterStartupScene();
     RegisterFrameTemplates();
     RegisterServiceTemplates();
+    RegisterStageScene();
 }
 }

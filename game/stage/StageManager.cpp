@@ -13,6 +13,7 @@
 #include "game/data/StageDataManager.h"
 #include "game/data/StorageManager.h"
 #include "game/data/TextCase.h"
+#include "game/frame/AlphaZigZagUI.h"
 #include "game/stage/BoosterButtonUI.h"
 #include "game/stage/ColorPointsUI.h"
 #include "game/stage/CountDownUI.h"
@@ -136,34 +137,23 @@ StageDelays StageDelays::Load(Resources& resources)
         Log::Error("Scene data \"", dataPath, "\" cannot be read (", problem, "); stage play uses its default delays");
         return delays;
     }
-    bool valid = true;
-    read.VisitFields([&](const char* name, float& value) {
+    // A value that is no delay falls back alone; the good ones stay.
+    const StageDelays defaults;
+    auto check = [](const char* name, float& value, float fallback) {
         if (!(value >= 0) || value > 60)
         {
-            Log::Error("Scene data \"", dataPath, "\": ", name, " = ", value, " is no delay; the default is used");
-            valid = false;
+            Log::Error("Scene data \"", dataPath, "\": ", name, " = ", value, " is no delay; ", fallback, " s is used");
+            value = fallback;
         }
-    });
-    if (!valid)
-    {
-        // Only the bad values fall back; the good ones stay.
-        StageDelays fallback;
-        read.VisitFields([&](const char*, float& value) {
-            if (!(value >= 0) || value > 60)
-            {
-                value = -1;
-            }
-        });
-        const float* defaults = &fallback.closeMemoryPopupDelay;
-        float* values = &read.closeMemoryPopupDelay;
-        for (int i = 0; i < 8; ++i)
-        {
-            if (values[i] < 0)
-            {
-                values[i] = defaults[i];
-            }
-        }
-    }
+    };
+    check("closeMemoryPopupDelay", read.closeMemoryPopupDelay, defaults.closeMemoryPopupDelay);
+    check("nextFlagDelay", read.nextFlagDelay, defaults.nextFlagDelay);
+    check("hideFlagDelay", read.hideFlagDelay, defaults.hideFlagDelay);
+    check("hideMultiFlagsDelay", read.hideMultiFlagsDelay, defaults.hideMultiFlagsDelay);
+    check("nextMultiFlagsDelay", read.nextMultiFlagsDelay, defaults.nextMultiFlagsDelay);
+    check("showWinDelay", read.showWinDelay, defaults.showWinDelay);
+    check("showLoseDelay", read.showLoseDelay, defaults.showLoseDelay);
+    check("showLoseWCDelay", read.showLoseWCDelay, defaults.showLoseWCDelay);
     return read;
 }
 
@@ -261,6 +251,11 @@ Routine StageManager::StageStartRoutine()
     if (stage->Stars().size() == 1)
     {
         SetText(stageNameText, "");
+        // The number's badge has nothing to show on a mission.
+        if (Text* number = stageNameText.Get(); number != nullptr && number->GetNode().Parent() != nullptr)
+        {
+            number->GetNode().Parent()->SetActive(false);
+        }
         SetActiveOf(missionNameText, true);
         SetText(missionNameText, localization != nullptr ? localization->GetMissionName(stage->Id()) : stage->Id());
         ApplySpecialFont(missionNameText.Get());
@@ -292,6 +287,8 @@ Routine StageManager::StageStartRoutine()
             if (auto sprite = colors->GetSpriteDynamic(levelType, alter))
             {
                 header->sprite = std::move(sprite);
+                // The picture shows in its own colours.
+                header->color = Color::White();
             }
         }
     }
@@ -310,6 +307,8 @@ Routine StageManager::StageStartRoutine()
         grid->SetActive(rule == LOSECONDITION::Errors);
     }
     SetActiveOf(timeLeftText, rule == LOSECONDITION::Time);
+    // The timer's own frame goes with its text.
+    SetActiveOf(timeUIController, rule == LOSECONDITION::Time);
     SetActive(helpController, true);
 }
 
@@ -1086,7 +1085,15 @@ void StageManager::StopWarningAura()
     }
     for (Node* aura : auras)
     {
-        if (aura != nullptr && aura->ActiveSelf())
+        if (aura == nullptr || !aura->ActiveSelf())
+        {
+            continue;
+        }
+        if (AlphaZigZagUI* pulse = aura->GetComponent<AlphaZigZagUI>())
+        {
+            pulse->StopAlphaZigZag();
+        }
+        else
         {
             aura->SetActive(false);
         }

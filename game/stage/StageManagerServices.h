@@ -14,10 +14,10 @@ class Device;
 
 // What stage play asks of the game's services: sounds, visual effects, rewarded videos, the
 // analytics, achievement and leaderboard reports and the run's loser mark. One per device
-// (`device.Get<StageManagerServices>()`). Every request is written to the device's event
-// recorder ("sound", "fx", "ads", "analytics", "achievement", "leaderboard"), which is what
-// tests read; the calls of the services that are installed on the device are made here, so the
-// stage code names each request once. Nothing here throws.
+// (`device.Get<StageManagerServices>()`). Each request goes to the service manager when the
+// device has one and is written to the device's event recorder ("sound", "fx", "ads",
+// "analytics", "achievement", "leaderboard") in every case, which is what tests read. Without an
+// ads manager it stands in for the videos itself (`adReady`, `adPays`). Nothing here throws.
 class StageManagerServices
 {
 public:
@@ -40,9 +40,9 @@ public:
     void PlayLoseSound() { PlaySound("lose"); }
     void PlayCoinDropSound() { PlaySound("coinDrop"); }
     // The sound switches of the pause popup: effects cover both effect sources.
-    virtual bool FxMuted() const { return fxMuted; }
+    virtual bool FxMuted() const;
     virtual void SetFxMuted(bool muted);
-    virtual bool MusicMuted() const { return musicMuted; }
+    virtual bool MusicMuted() const;
     virtual void SetMusicMuted(bool muted);
 
     // Visual effects at a canvas point.
@@ -59,15 +59,15 @@ public:
     virtual void UserLevelUp(int levelNumber, bool isMission);
     virtual void AddMissionAchievement(std::string_view missionId);
     virtual void AddAllStarsCompleteAchievement();
-    virtual bool HasLeaderboard() const { return false; }
+    virtual bool HasLeaderboard() const;
     virtual void SendScore(int score, std::string_view stageId);
     virtual void ShowLeaderboard();
     // Read by the stage map: whether the last stage was lost.
     virtual void SetLoser(bool loser);
     bool Loser() const { return loser; }
 
-    // Test controls of the stand-in video service: whether a video is ready, and whether the
-    // next one pays.
+    // The stand-in video service of a device without an ads manager: whether a video is ready,
+    // and whether the next one pays.
     bool adReady = false;
     bool adPays = true;
 

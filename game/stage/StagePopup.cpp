@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/LocalizationManager.h"
+#include "game/frame/LoadingPopup.h"
 #include "game/data/StageDO.h"
 #include "game/data/TextCase.h"
 #include "game/data/StorageManager.h"
@@ -15,11 +16,6 @@
 
 namespace pq
 {
-namespace
-{
-constexpr std::string_view loadingPopupTemplate = "loadingPopup";
-}
-
 std::string StagePopup::CloneName(std::string_view templateName)
 {
     const size_t slash = templateName.rfind('/');
@@ -48,12 +44,7 @@ Node* StagePopup::OpenOnce(Device& device, std::string_view templateName, Node* 
 
 void StagePopup::RequestSceneChange(Device& device, std::string_view sceneName)
 {
-    if (device.Find(CloneName(loadingPopupTemplate)) != nullptr)
-    {
-        return;
-    }
-    // Until the game has its loading overlay, the change takes effect at the end of the frame.
-    device.LoadScene(sceneName);
+    LoadingPopup::RequestTransition(device, sceneName);
 }
 
 void StagePopup::SetTrigger(Node& node, std::string_view trigger)

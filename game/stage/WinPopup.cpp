@@ -141,6 +141,11 @@ void WinPopup::OnStart()
         background->rect.sizeDelta.x += growth.width;
         background->rect.sizeDelta.y += growth.height;
     }
+    // The card grows downwards; the buttons under it follow.
+    if (Node* buttons = buttonsGroup.Get())
+    {
+        buttons->rect.anchoredPosition.y += growth.height;
+    }
 }
 
 void WinPopup::AddMiniFlag(std::shared_ptr<const Image> sprite)
