@@ -6,6 +6,7 @@
 #include "engine/fx/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectLayout.h"
 #include "game/data/ColorLibrary.h"
 #include "game/data/LocalizationManager.h"
@@ -232,10 +233,13 @@ void BuildBoosterBar(Node& canvas, StageManager& manager)
         {"Hud/HintBooster", manager.hintBooster, Call(&manager, &StageManager::OnHintBoosterButtonClick)},
         {"Hud/WildCardBooster", manager.wildCardBooster, Call(&manager, &StageManager::OnWildCardBoosterClick)},
     };
+    // The boosters a stage lists line up in the middle of the bar.
+    auto* row = bar->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 36;
+    row->childAlignment = Alignment::MiddleCenter;
     for (size_t i = 0; i < std::size(slots); ++i)
     {
-        Node* slot = Region(*bar, "Slot" + std::to_string(i), {30.0f + static_cast<float>(i) * 210, 35}, {180, 180});
-        Node* node = device.Instantiate(slots[i].templateName, slot);
+        Node* node = device.Instantiate(slots[i].templateName, bar);
         auto* booster = node->GetComponent<BoosterButtonUI>();
         if (Button* face = booster->boosterButton.Get())
         {
