@@ -24,6 +24,34 @@
 
 namespace pq::stagetest
 {
+// A lost-colour stage of world 1 for a test: flags from a list of the catalogue's usual ones,
+// star targets, lives, boosters. Tests change the record before adding it.
+inline StageDO FixtureStage(std::string id, int flagCount, std::vector<int> targets, int lives)
+{
+    // Flags with two or three colours, so every palette has room for decoys.
+    static const FLAG_TYPE pool[] = {FLAG_TYPE::Italy, FLAG_TYPE::France, FLAG_TYPE::Germany, FLAG_TYPE::Poland,
+        FLAG_TYPE::Austria, FLAG_TYPE::Belgium, FLAG_TYPE::Ireland, FLAG_TYPE::Nigeria, FLAG_TYPE::Peru, FLAG_TYPE::Romania,
+        FLAG_TYPE::Chad, FLAG_TYPE::Mali, FLAG_TYPE::Guinea, FLAG_TYPE::Indonesia, FLAG_TYPE::Monaco, FLAG_TYPE::Ukraine};
+    StageDO stage;
+    stage.id = std::move(id);
+    stage.number = 40;
+    stage.name = "Fixture";
+    stage.levelType = LEVELTYPE::LostColor;
+    stage.palette = PALETTE_TYPE::Palette3;
+    RoundDO round;
+    for (int i = 0; i < flagCount; ++i)
+    {
+        round.flags.push_back(pool[static_cast<size_t>(i) % std::size(pool)]);
+    }
+    stage.flagsRounds.push_back(round);
+    stage.loseCondition = {LOSECONDITION::Errors, lives};
+    for (int target : targets)
+    {
+        stage.stars.push_back({target});
+    }
+    return stage;
+}
+
 // A stage played as a player would: taps on the palette and touches on the flag's grey region,
 // through the harness. `Start` enters "StageScene" with the stage id given on the command line.
 class StageDriver
@@ -36,6 +64,8 @@ public:
     {
         harness.GetDevice().GetResources().AddText("Levels/w1/" + id, json);
     }
+
+    void AddStage(const StageDO& stage) { AddStage(stage.id, json::ToText(stage)); }
 
     void Start(const std::string& stageId)
     {
