@@ -1,4 +1,6 @@
 #include "game/scenes/GameScenes.h"
+
+#include "game/scenes/HudTemplates.h"
 #include "game/stage/FlagTemplateBuilder.h"
 
 namespace pq
@@ -7,5 +9,7 @@ void RegisterGameScenes()
 {
     RegisterPlaceholderScene();
     RegisterFlagTemplates();
+    RegisterPaletteTemplates();
+    RegisterHudTemplates();
 }
 }
