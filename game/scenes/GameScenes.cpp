@@ -1,12 +1,17 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/scenes/HudTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
+#include "game/stage/FlagTemplateBuilder.h"
 
 namespace pq
 {
 void RegisterGameScenes()
 {
     RegisterPlaceholderScene();
+    RegisterFlagTemplates();
+    RegisterPaletteTemplates();
+    RegisterHudTemplates();
     RegisterServiceTemplates();
 }
 }
