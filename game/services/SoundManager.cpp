@@ -4,6 +4,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/data/StoredSettings.h"
+#include "game/stage/HudServices.h"
 
 namespace pq
 {
@@ -37,6 +38,13 @@ void SoundManager::OnCreate()
     {
         device.DontDestroyOnLoad(&GetNode());
     }
+    // The heads-up count-down ticks through whichever sound manager is registered by then.
+    device.Get<HudServices>().playCountDownSound = [](int pitch) {
+        if (SoundManager* sound = SoundManager::Instance())
+        {
+            sound->PlayCountDownSoundFx(pitch);
+        }
+    };
     const SettingsStore& settings = device.Settings();
     if (SwitchedOff(settings, StoredSettings::CustomFxVolume))
     {
