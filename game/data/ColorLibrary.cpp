@@ -1,5 +1,7 @@
 #include "game/data/ColorLibrary.h"
 
+#include "engine/core/Manager.h"
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -51,21 +53,15 @@ std::vector<Color> ReadColorList(const json::Json& data, const char* key)
 
 ColorLibrary* ColorLibrary::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<ColorLibrary>();
+    return CurrentInstance<ColorLibrary>();
 }
 
 void ColorLibrary::OnCreate()
 {
     Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     if (colors.empty())
     {

@@ -1,5 +1,7 @@
 #include "game/data/RewardManager.h"
 
+#include "engine/core/Manager.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/data/StorageManager.h"
@@ -32,21 +34,14 @@ bool HasFirstLeagueResult()
 
 RewardManager* RewardManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<RewardManager>();
+    return CurrentInstance<RewardManager>();
 }
 
 void RewardManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     if (flagRewardsTextAsset)
     {

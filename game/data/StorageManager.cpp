@@ -1,5 +1,7 @@
 #include "game/data/StorageManager.h"
 
+#include "engine/core/Manager.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/data/AvatarTemplates.h"
@@ -27,21 +29,14 @@ const char* TrueFalse(bool value)
 
 StorageManager* StorageManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<StorageManager>();
+    return CurrentInstance<StorageManager>();
 }
 
 void StorageManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     try
     {

@@ -1,5 +1,7 @@
 #include "game/services/AdsManager.h"
 
+#include "engine/core/Manager.h"
+
 #include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -12,23 +14,16 @@ using platform::AdNetwork;
 
 AdsManager* AdsManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<AdsManager>();
+    return CurrentInstance<AdsManager>();
 }
 
 void AdsManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
     }
     registered = true;
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
 }
 
 platform::RewardedVideos* AdsManager::Networks() const

@@ -1,5 +1,7 @@
 #include "game/services/FxManager.h"
 
+#include "engine/core/Manager.h"
+
 #include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -28,22 +30,12 @@ std::string Describe(Vec2 p)
 
 FxManager* FxManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<FxManager>();
+    return CurrentInstance<FxManager>();
 }
 
 void FxManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
-    {
-        device.Destroy(&GetNode());
-        return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
+    RegisterManager(*this);
 }
 
 Vec2 FxManager::SceneUnitsToCanvas(Vec2 canvasSize, Vec2 sceneUnits)

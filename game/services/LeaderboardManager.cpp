@@ -1,5 +1,7 @@
 #include "game/services/LeaderboardManager.h"
 
+#include "engine/core/Manager.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/services/AchievementsManager.h"
@@ -9,16 +11,13 @@ namespace pq
 {
 LeaderboardManager* LeaderboardManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<LeaderboardManager>();
+    return CurrentInstance<LeaderboardManager>();
 }
 
 void LeaderboardManager::OnCreate()
 {
-    if (!GetDevice().RegisterInstance(this))
-    {
-        GetDevice().Destroy(this);
-    }
+    // Each scene that reports has its own; a second one on the same scene removes itself.
+    RegisterManager(*this, DuplicateManager::RemoveComponent, false);
 }
 
 void LeaderboardManager::SendScore(int score, std::string_view level)

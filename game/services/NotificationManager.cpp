@@ -1,5 +1,7 @@
 #include "game/services/NotificationManager.h"
 
+#include "engine/core/Manager.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/data/LocalizationManager.h"
@@ -30,23 +32,16 @@ void AppendUtf8(std::string& out, char32_t code)
 
 NotificationManager* NotificationManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<NotificationManager>();
+    return CurrentInstance<NotificationManager>();
 }
 
 void NotificationManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
     }
     registered = true;
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
 }
 
 void NotificationManager::OnStart()

@@ -1,5 +1,7 @@
 #include "game/services/PlatformManager.h"
 
+#include "engine/core/Manager.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/data/StoredSettings.h"
@@ -16,23 +18,16 @@ constexpr int attemptLimit = 2;
 
 PlatformManager* PlatformManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<PlatformManager>();
+    return CurrentInstance<PlatformManager>();
 }
 
 void PlatformManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
     }
     registered = true;
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
 }
 
 void PlatformManager::OnStart()

@@ -1,5 +1,7 @@
 #include "game/stage/MiniFlagManager.h"
 
+#include "engine/core/Manager.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/data/EnumNames.h"
@@ -12,21 +14,15 @@ namespace pq
 {
 MiniFlagManager* MiniFlagManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<MiniFlagManager>();
+    return CurrentInstance<MiniFlagManager>();
 }
 
 void MiniFlagManager::OnCreate()
 {
     Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     LoadFolder(device.GetResources(), colorFolder, miniflagsSprites);
     LoadFolder(device.GetResources(), greyFolder, miniflagsBNSprites);
