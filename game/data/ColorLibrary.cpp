@@ -1,10 +1,9 @@
 #include "game/data/ColorLibrary.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "engine/json/JsonRecord.h"
 #include "game/data/ListExtension.h"
 

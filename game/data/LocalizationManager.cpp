@@ -1,9 +1,8 @@
 #include "game/data/LocalizationManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/StoredSettings.h"
 #include "game/data/TextCase.h"
 

@@ -1,8 +1,7 @@
 #include "game/data/StageOnLineDataManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/core/Device.h"
+#include "engine/core/Manager.h"
 
 namespace pq
 {

@@ -1,9 +1,8 @@
 #include "game/data/StorageManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/AvatarTemplates.h"
 #include "game/data/SaveStoreConfig.h"
 

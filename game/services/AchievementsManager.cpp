@@ -1,9 +1,8 @@
 #include "game/services/AchievementsManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/StorageManager.h"
 #include "game/data/WorldDataManager.h"
 #include "platform/gameservices/GameServices.h"

@@ -1,10 +1,9 @@
 #include "game/services/AdsManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/services/AnalyticsManager.h"
 #include "platform/ads/RewardedVideos.h"
 

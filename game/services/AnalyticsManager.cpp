@@ -1,11 +1,10 @@
 #include "game/services/AnalyticsManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
-#include "game/data/StoredSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
+#include "game/data/StoredSettings.h"
 #include "platform/analytics/Analytics.h"
 
 namespace pq

@@ -1,9 +1,8 @@
 #include "game/services/FacebookManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "platform/apps/InstalledApps.h"
 #include "platform/links/LinkOpener.h"
 #include "platform/social/SocialNetwork.h"

@@ -1,10 +1,9 @@
 #include "game/services/FxManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "engine/fx/ParticleEmitter.h"
 #include "game/services/FxMultiPsys.h"
 #include "game/services/HintTrailSetup.h"

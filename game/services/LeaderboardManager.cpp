@@ -1,9 +1,8 @@
 #include "game/services/LeaderboardManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/services/AchievementsManager.h"
 #include "platform/gameservices/GameServices.h"
 

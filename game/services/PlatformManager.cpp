@@ -1,9 +1,8 @@
 #include "game/services/PlatformManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/StoredSettings.h"
 #include "game/services/AchievementsManager.h"
 #include "game/services/GameServicesScreen.h"

@@ -1,10 +1,9 @@
 #include "game/services/SoundManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/StoredSettings.h"
 #include "game/stage/HudServices.h"
 

@@ -1,9 +1,8 @@
 #include "game/stage/MiniFlagManager.h"
 
-#include "engine/core/Manager.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/EnumNames.h"
 
 #include <algorithm>
