@@ -1,13 +1,11 @@
 #include "game/scenes/GameScenes.h"
-#include "game/stage/FlagTemplateBuilder.h"
-
-#include "game/scenes/HudTemplates.h"
 
 #include "game/scenes/FrameTemplates.h"
-#include "game/scenes/StartupScene.h"
-
+#include "game/scenes/HudTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StageScene.h"
+#include "game/scenes/StartupScene.h"
+#include "game/stage/FlagTemplateBuilder.h"
 
 namespace pq
 {

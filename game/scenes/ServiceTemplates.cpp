@@ -1,5 +1,6 @@
 #include "game/scenes/ServiceTemplates.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Device.h"
@@ -17,14 +18,18 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/EffectAutoDestroy.h"
+#include "game/services/FacebookManager.h"
 #include "game/services/FxManager.h"
 #include "game/services/FxMultiPsys.h"
 #include "game/services/GameServicesScreen.h"
 #include "game/services/HintTrailSetup.h"
+#include "game/services/LikePopup.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/PlatformManager.h"
+#include "game/services/RatePopup.h"
 #include "game/services/RewardedVideoCard.h"
+#include "game/services/SharePopup.h"
 #include "game/services/SoundManager.h"
 
 #include <algorithm>
@@ -251,6 +256,99 @@ void BuildGameServicesScreen(Node& root)
     screen->closeButton = AddButton(*panel, "CloseButton", "Close", {0.5f, 0.92f}, {0, 0}, {420, 130}, {236, 178, 46, 255});
 }
 
+// A button's click runs a member of a component of the same popup while that component lives.
+template <class T>
+std::function<void()> Call(T* target, void (T::*member)())
+{
+    return [target = Handle<T>(target), member] {
+        if (T* live = target.Get())
+        {
+            (live->*member)();
+        }
+    };
+}
+
+constexpr Color promptCard{250, 246, 236, 255};
+constexpr Color promptInk{34, 40, 58, 255};
+constexpr Color promptGold{236, 178, 46, 255};
+constexpr Color promptTeal{30, 150, 140, 255};
+constexpr Color promptCoral{220, 90, 80, 255};
+
+struct PromptFrame
+{
+    Node* card;
+    Node* buttons;
+};
+
+// A backdrop that blocks the scene behind, a card, and a buttons group hidden until the popup
+// shows it; the popup fades and shrinks out on "Close", and the buttons group has its own
+// appearance, which the close removes.
+PromptFrame BuildPromptFrame(Node& root, PromptPopup& popup, Vec2 cardSize)
+{
+    RectLayout::Stretch(root);
+    auto* animator = root.AddComponent<Animator>();
+    animator->AddClip("Close", AnimationClip{0.25f, {AnimationTrack::Fade(1, 0), AnimationTrack::Scale({1, 1}, {0.8f, 0.8f})}});
+    Node* backdrop = root.CreateChild("Backdrop");
+    RectLayout::Stretch(*backdrop);
+    backdrop->AddComponent<UiImage>()->color = {0, 0, 0, 150};
+    Node* card = root.CreateChild("PopupBg");
+    RectLayout::Place(*card, {0.5f, 0.5f}, {0, 0}, cardSize);
+    card->AddComponent<UiImage>()->color = promptCard;
+    Node* buttons = root.CreateChild("ButtonsGroup");
+    RectLayout::Stretch(*buttons);
+    buttons->AddComponent<Animator>()->AddClip("Show", AnimationClip{0.3f, {AnimationTrack::Scale({0.6f, 0.6f}, {1, 1}, Easing::OutBack)}});
+    buttons->SetActive(false);
+    popup.popupBgImage = card;
+    popup.buttonsGroup = buttons;
+    return {card, buttons};
+}
+
+Text* AddCardText(Node& card, std::string name, int size, float y, Vec2 box)
+{
+    Text* text = AddText(card, std::move(name), "", size, {0.5f, 0.5f}, {0, y}, box);
+    text->color = promptInk;
+    text->wrap = true;
+    return text;
+}
+
+void BuildSharePopup(Node& root)
+{
+    auto* popup = root.AddComponent<SharePopup>();
+    const PromptFrame frame = BuildPromptFrame(root, *popup, {900, 1000});
+    popup->popupName = AddCardText(*frame.card, "Title", 68, -360, {800, 120});
+    popup->shareAlert1 = AddCardText(*frame.card, "ShareAlert1", 44, -160, {780, 220});
+    popup->shareAlert2 = AddCardText(*frame.card, "ShareAlert2", 40, 60, {780, 200});
+    AddButton(*frame.buttons, "ShareButton", "Share", {0.5f, 0.5f}, {0, 330}, {520, 140}, promptTeal)->AddListener(Call(popup, &SharePopup::OnShareButtonClick));
+    AddButton(*frame.buttons, "CloseButton", "X", {0.5f, 0.5f}, {390, -440}, {120, 120}, promptCoral)->AddListener(Call(popup, &SharePopup::OnCloseButtonClick));
+}
+
+void BuildLikePopup(Node& root)
+{
+    auto* popup = root.AddComponent<LikePopup>();
+    const PromptFrame frame = BuildPromptFrame(root, *popup, {900, 900});
+    popup->shareAlert1 = AddCardText(*frame.card, "ShareAlert1", 48, -240, {780, 220});
+    popup->shareAlert2 = AddCardText(*frame.card, "ShareAlert2", 40, 0, {780, 220});
+    AddButton(*frame.buttons, "LikeButton", "Like", {0.5f, 0.5f}, {0, 280}, {520, 140}, promptTeal)->AddListener(Call(popup, &LikePopup::OnLikeButtonClick));
+    AddButton(*frame.buttons, "CloseButton", "X", {0.5f, 0.5f}, {390, -390}, {120, 120}, promptCoral)->AddListener(Call(popup, &LikePopup::OnCloseButtonClick));
+}
+
+void BuildRatePopup(Node& root)
+{
+    auto* popup = root.AddComponent<RatePopup>();
+    const PromptFrame frame = BuildPromptFrame(root, *popup, {900, 900});
+    popup->popupTitleText = AddCardText(*frame.card, "Title", 56, -280, {800, 200});
+    for (size_t i = 0; i < popup->stars.size(); ++i)
+    {
+        Node* star = frame.card->CreateChild("Star" + std::to_string(i + 1));
+        RectLayout::Place(*star, {0.5f, 0.5f}, {-280 + 140 * static_cast<float>(i), -20}, {110, 110});
+        star->AddComponent<UiImage>()->color = promptGold;
+        star->SetActive(false);
+        popup->stars[i] = star;
+    }
+    AddButton(*frame.buttons, "RateButton", "Rate", {0.5f, 0.5f}, {0, 280}, {520, 140}, promptTeal)->AddListener(Call(popup, &RatePopup::OnRateButtonClick));
+    AddButton(*frame.buttons, "CloseButton", "X", {0.5f, 0.5f}, {390, -390}, {120, 120}, promptCoral)->AddListener(Call(popup, &RatePopup::OnCloseButton));
+}
+
 // The five board ids of "Scenes/Leaderboards".
 struct LeaderboardIds
 {
@@ -393,6 +491,9 @@ void RegisterServiceTemplates()
     TemplateRegistry::Register("Effects/DestroyColorButtonEffect", BuildDestroyColorButton);
     TemplateRegistry::Register(AdsManager::videoCardTemplate, BuildRewardedVideoCard);
     TemplateRegistry::Register(PlatformManager::screenTemplate, BuildGameServicesScreen);
+    TemplateRegistry::Register("SharePopup", BuildSharePopup);
+    TemplateRegistry::Register("LikePopup", BuildLikePopup);
+    TemplateRegistry::Register("RatePopup", BuildRatePopup);
 }
 
 PersistentServices BuildPersistentServices(Device& device)
@@ -402,6 +503,7 @@ PersistentServices BuildPersistentServices(Device& device)
     BuildAnalyticsManager(device);
     BuildAdsManager(device);
     CreateManagerNode(device, "PlatformManager")->AddComponent<PlatformManager>();
+    CreateManagerNode(device, "FacebookManager")->AddComponent<FacebookManager>()->pageId = "pennaquil.game";
     return {.notificationManager = BuildNotificationManager(device)};
 }
 

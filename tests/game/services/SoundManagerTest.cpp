@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 #include "game/data/StoredSettings.h"
 #include "game/services/SoundManager.h"
+#include "game/stage/HudServices.h"
 #include "tests/game/services/ServicesFixture.h"
 
 #include <optional>
@@ -179,5 +180,15 @@ TEST_F(SoundManagerTest, ASecondManagerInALaterSceneRemovesItselfAndTheFirstKeep
     harness.Sounds().Clear();
     first->PlayWinSoundFx();
     EXPECT_TRUE(harness.Sounds().WasPlayed("winSoundFx"));
+}
+
+TEST_F(SoundManagerTest, TheHeadsUpCountDownTicksThroughTheSoundManager)
+{
+    Start();
+    harness.Sounds().Clear();
+    GetDevice().Get<HudServices>().PlayCountDownSound(1);
+    const auto ui = PlaysOn(harness.Sounds(), "UIFxSource");
+    ASSERT_EQ(ui.size(), 1u);
+    EXPECT_EQ(ui[0].clip, "countDownSoundFx");
 }
 }
