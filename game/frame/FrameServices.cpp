@@ -1,13 +1,9 @@
 #include "game/frame/FrameServices.h"
 
-#include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
-#include "engine/core/Version.h"
 #include "game/data/StoredSettings.h"
-
-#include <SDL.h>
-#include <unistd.h>
+#include "platform/reminders/Reminders.h"
 
 namespace pq
 {
@@ -26,15 +22,9 @@ FrameServices::FrameServices(Device& owner)
 {
 }
 
-void FrameServices::PlayTapButtonSound()
-{
-    device.Get<EventRecorder>().Record("sound", "tapButtonSoundFx");
-}
+void FrameServices::PlayTapButtonSound() {}
 
-void FrameServices::PlaySlideSound()
-{
-    device.Get<EventRecorder>().Record("sound", "slideSoundFx");
-}
+void FrameServices::PlaySlideSound() {}
 
 bool FrameServices::FxMuted() const
 {
@@ -56,20 +46,16 @@ void FrameServices::SetMusicMuted(bool muted)
     musicMuted = muted;
 }
 
-void FrameServices::OpenLink(std::string_view url)
-{
-    Log::Info("Link: ", url);
-    device.Get<EventRecorder>().Record("link", url);
-}
-
 void FrameServices::EnableNotifications()
 {
-    device.Get<EventRecorder>().Record("reminders", "schedule");
-}
-
-void FrameServices::CancelAllReminders()
-{
-    device.Get<EventRecorder>().Record("reminders", "cancel");
+    if (auto* reminders = device.Find<platform::Reminders>())
+    {
+        if (!reminders->IsInitialised())
+        {
+            reminders->Initialise();
+        }
+        reminders->Enable();
+    }
 }
 
 bool FrameServices::HasPlatformManager() const
@@ -85,45 +71,5 @@ bool FrameServices::UserIsLogged() const
 void FrameServices::LoginPlatform()
 {
     Log::Info("No game-services sign-in in this build");
-}
-
-std::string FrameServices::LocalizedText(std::string_view key) const
-{
-    if (key == "popupSettings")
-    {
-        return "Settings";
-    }
-    return "Localized text not found";
-}
-
-std::string FrameServices::SpecialFont() const
-{
-    return {};
-}
-
-int FrameServices::SystemLanguage() const
-{
-    return 10;
-}
-
-std::string FrameServices::DeviceName() const
-{
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0)
-    {
-        return "pennaquil";
-    }
-    return name;
-}
-
-std::string FrameServices::ApplicationVersion() const
-{
-    return EngineVersion();
-}
-
-void FrameServices::KeepScreenAwake()
-{
-    // Harmless without a window: SDL ignores it until video is up.
-    SDL_DisableScreenSaver();
 }
 }

@@ -9,7 +9,10 @@
 
 namespace pq
 {
-class RemoteSettingsClient;
+namespace platform
+{
+class RemoteSettings;
+}
 
 // The remote settings of the start-up: a persistent manager that, when its scene starts, checks
 // the service, fetches with a cache age of zero and activates the values, then applies the white
@@ -57,7 +60,7 @@ public:
     void OnFrame() override;
 
 private:
-    RemoteSettingsClient* Service() const;
+    platform::RemoteSettings* Service() const;
     // Moves the status on only from the expected state, so a late answer after the time-out (or
     // after another failure) changes nothing.
     bool Advance(WAITSTATUS from, WAITSTATUS to);

@@ -13,6 +13,8 @@
 #include "game/scenes/FrameSceneData.h"
 #include "game/scenes/SceneKit.h"
 
+#include <algorithm>
+
 namespace pq
 {
 namespace
@@ -168,21 +170,26 @@ void BuildSettingsPopup(Node& root)
 
 void BuildCreditsPopup(Node& root, const CreditsPage& page)
 {
+    constexpr float rowHeight = 120;
+    constexpr size_t mostRows = 9;
     Device& device = root.GetDevice();
     auto* popup = root.AddComponent<SimplePopup>();
-    const PopupFrame frame = BuildPopupFrame(root, {940, 1500});
+    const size_t rowCount = std::min(page.rows.size(), mostRows);
+    const float height = 560 + rowHeight * static_cast<float>(rowCount);
+    const float top = -height / 2;
+    const PopupFrame frame = BuildPopupFrame(root, {940, height});
     popup->popupBgImage = frame.card;
     popup->buttonsGroup = frame.buttons;
-    SceneKit::Panel(*frame.card, "Band", SceneKit::gold, {940, 18}, {0, -641});
-    SceneKit::Label(*frame.card, "Title", page.title, 64, SceneKit::navy, {700, 110}, {0, -560}, Alignment::MiddleCenter, "Fonts/DefaultBold");
-    SceneKit::Label(*frame.card, "Text", page.text, 36, SceneKit::ink, {820, 200}, {0, -400});
+    SceneKit::Panel(*frame.card, "Band", SceneKit::gold, {940, 18}, {0, top + 60});
+    SceneKit::Label(*frame.card, "Title", page.title, 64, SceneKit::navy, {700, 110}, {0, top + 140}, Alignment::MiddleCenter, "Fonts/DefaultBold");
+    SceneKit::Label(*frame.card, "Text", page.text, 36, SceneKit::ink, {820, 200}, {0, top + 300});
 
     Node* rows = SceneKit::Stretched(*frame.card, "Rows");
-    float y = -230;
-    for (const CreditRow& row : page.rows)
+    for (size_t i = 0; i < rowCount; ++i)
     {
+        const CreditRow& row = page.rows[i];
         Node* item = rows->CreateChild("AtributtionItem");
-        SceneKit::Place(*item, {840, 110}, {0, y});
+        SceneKit::Place(*item, {840, 110}, {0, top + 470 + rowHeight * static_cast<float>(i)});
         auto* attribution = item->AddComponent<AtributtionItemUI>();
         attribution->linkLicense = row.linkLicense;
         attribution->linkAutor = row.linkAutor;
@@ -191,13 +198,8 @@ void BuildCreditsPopup(Node& root, const CreditsPage& page)
             Call(attribution, &AtributtionItemUI::OnLicenseButtonClick));
         attribution->linkButton = SceneKit::IconButton(*item, "LinkButton", SceneKit::Icon(device, glyphLink), SceneKit::teal, 90, {375, 0},
             Call(attribution, &AtributtionItemUI::OnSourceButtonClick));
-        y += 120;
-        if (y > 600)
-        {
-            break;
-        }
     }
-    SceneKit::IconButton(*frame.buttons, "CloseButton", SceneKit::Icon(device, glyphClose), SceneKit::coral, 130, {400, -690},
+    SceneKit::IconButton(*frame.buttons, "CloseButton", SceneKit::Icon(device, glyphClose), SceneKit::coral, 130, {400, top + 10},
         Call(popup, &SimplePopup::OnCloseButtonClick));
 }
 }

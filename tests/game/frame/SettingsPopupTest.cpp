@@ -1,6 +1,7 @@
 #include "FrameTestKit.h"
 
 #include "engine/store/SettingsStore.h"
+#include "game/data/LocalizationManager.h"
 #include "game/frame/PopupIdiom.h"
 #include "game/frame/SettingsPopup.h"
 #include "game/frame/SimplePopup.h"
@@ -75,7 +76,6 @@ TEST_F(SettingsPopupTest, TheSwitchesShowTheStoredChoices)
         SettingsPopup* popup = Open();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(Shown(*popup), c.shown);
-        EXPECT_EQ(popup->popupName->text, "text:popupSettings");
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(SettingsPopupTest, SwitchingSoundsAndRemindersStoresTheChoiceForTheNextRu
     EXPECT_EQ(services->Count("tap"), 1u);
     Settings().SetInt("enableNotifications", 1);
     ASSERT_TRUE(Tap("NotificationButton"));
-    EXPECT_EQ(services->reminders, std::vector<std::string>{"cancel"});
+    EXPECT_EQ(fakes.reminders.Count("CancelAll"), 1);
     EXPECT_EQ(Shown(*popup), (Pictures{false, false, false}));
 
     SettingsStore saved = Saved();
@@ -105,7 +105,8 @@ TEST_F(SettingsPopupTest, SwitchingSoundsAndRemindersStoresTheChoiceForTheNextRu
     EXPECT_EQ(services->Count("tap"), 3u);
     ASSERT_TRUE(Tap("NotificationButton"));
     EXPECT_EQ(services->Count("tap"), 4u);
-    EXPECT_EQ(services->reminders, (std::vector<std::string>{"cancel", "schedule"}));
+    EXPECT_EQ(fakes.reminders.Count("CancelAll"), 1);
+    EXPECT_EQ(services->schedules, 1);
     EXPECT_FALSE(services->fxMuted);
     EXPECT_FALSE(services->musicMuted);
     EXPECT_EQ(Shown(*popup), (Pictures{true, true, true}));
@@ -115,12 +116,26 @@ TEST_F(SettingsPopupTest, SwitchingSoundsAndRemindersStoresTheChoiceForTheNextRu
     EXPECT_EQ(saved.GetInt("enableNotifications", -1), 1);
 }
 
+TEST_F(SettingsPopupTest, TheTitleComesInTheChosenLanguageAndItsFont)
+{
+    harness.LoadScene("WorldSelectionScene");
+    Settings().SetInt("Language", 22);
+    auto* texts = GetDevice().CreateNode("LocalizationManager")->AddComponent<LocalizationManager>();
+    SettingsPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->popupName->text, texts->GetLocalizedValue(LOCALIZED_TEXT::popupSettings));
+    EXPECT_NE(popup->popupName->text, "Settings");
+    EXPECT_EQ(popup->popupName->font, texts->specialFont);
+    EXPECT_FALSE(texts->specialFont.empty());
+}
+
 TEST_F(SettingsPopupTest, AnUnusualRemindersValueIsLeftAlone)
 {
     Settings().SetInt("enableNotifications", 2);
     SettingsPopup* popup = Open();
     ASSERT_TRUE(Tap("NotificationButton"));
-    EXPECT_TRUE(services->reminders.empty());
+    EXPECT_TRUE(fakes.reminders.calls.empty());
+    EXPECT_EQ(services->schedules, 0);
     EXPECT_TRUE(services->sounds.empty());
     EXPECT_EQ(Settings().GetInt("enableNotifications"), 2);
     EXPECT_TRUE(Shown(*popup).remindersOn);
@@ -211,9 +226,10 @@ TEST_F(SettingsPopupTest, CreditRowsOpenTheirLinks)
     ASSERT_NE(license, nullptr);
     ASSERT_TRUE(harness.Tap("LicensePopup(Clone)/PopupBg/Rows/AtributtionItem/LicenseButton"));
     ASSERT_TRUE(harness.Tap("LicensePopup(Clone)/PopupBg/Rows/AtributtionItem/LinkButton"));
-    ASSERT_EQ(services->links.size(), 2u);
-    EXPECT_EQ(services->links[0].rfind("https://", 0), 0u);
-    EXPECT_EQ(services->links[1].rfind("https://", 0), 0u);
-    EXPECT_NE(services->links[0], services->links[1]);
+    const std::vector<std::string>& links = fakes.links.opened;
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].rfind("https://", 0), 0u);
+    EXPECT_EQ(links[1].rfind("https://", 0), 0u);
+    EXPECT_NE(links[0], links[1]);
 }
 }
