@@ -4,7 +4,7 @@ file(GLOB_RECURSE PENNAQUIL_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/as
 set(PENNAQUIL_ASSETS_STAMP ${CMAKE_BINARY_DIR}/assets.stamp)
 add_custom_command(
   OUTPUT ${PENNAQUIL_ASSETS_STAMP}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PENNAQUIL_ASSETS_DIR}/Fonts
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PENNAQUIL_ASSETS_DIR}/Fonts ${CMAKE_SOURCE_DIR}/assets
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${PENNAQUIL_ASSETS_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ${PENNAQUIL_ASSETS_DIR}/Fonts/Default.ttf
   COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ${PENNAQUIL_ASSETS_DIR}/Fonts/DefaultBold.ttf

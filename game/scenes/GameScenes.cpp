@@ -1,7 +1,9 @@
 #include "game/scenes/GameScenes.h"
 
 #include "game/scenes/FrameTemplates.h"
+#include "game/scenes/HudTemplates.h"
 #include "game/scenes/StartupScene.h"
+#include "game/stage/FlagTemplateBuilder.h"
 
 namespace pq
 {
@@ -10,5 +12,8 @@ void RegisterGameScenes()
     RegisterPlaceholderScene();
     RegisterStartupScene();
     RegisterFrameTemplates();
+    RegisterFlagTemplates();
+    RegisterPaletteTemplates();
+    RegisterHudTemplates();
 }
 }

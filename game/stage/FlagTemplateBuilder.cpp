@@ -1,0 +1,272 @@
+#include "game/stage/FlagTemplateBuilder.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/physics/MaskCollider.h"
+#include "engine/ui/UiImage.h"
+#include "game/data/EnumNames.h"
+#include "game/data/GameEnumerations.h"
+#include "game/stage/Flag.h"
+#include "game/stage/FlagTemplateData.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace pq
+{
+namespace
+{
+constexpr Color frameColor{20, 20, 20, 150};
+constexpr float frameBorder = 6;
+
+// The frame is a ring around the flag, clear inside: views that show avatars tint it and draw
+// it over the regions. Made once at half the flag's size, so its ring is `frameBorder` wide.
+std::shared_ptr<const Image> FrameSprite()
+{
+    static const std::shared_ptr<const Image> sprite = [] {
+        const int ring = static_cast<int>(frameBorder / 2);
+        const int w = static_cast<int>(FlagTemplateBuilder::flagSize.x / 2) + 2 * ring;
+        const int h = static_cast<int>(FlagTemplateBuilder::flagSize.y / 2) + 2 * ring;
+        std::vector<uint8_t> pixels(static_cast<size_t>(w * h) * 4, 0);
+        for (int y = 0; y < h; ++y)
+        {
+            for (int x = 0; x < w; ++x)
+            {
+                if (x < ring || y < ring || x >= w - ring || y >= h - ring)
+                {
+                    uint8_t* p = &pixels[static_cast<size_t>(y * w + x) * 4];
+                    p[0] = p[1] = p[2] = p[3] = 255;
+                }
+            }
+        }
+        return std::make_shared<const Image>(w, h, std::move(pixels), "FlagFrame");
+    }();
+    return sprite;
+}
+
+// A compiled flag read once, with its decoded images.
+struct LoadedFlag
+{
+    std::optional<FlagTemplateData> data;
+    std::string error;
+    std::vector<std::shared_ptr<const Image>> masks;
+    std::shared_ptr<const Image> detail;
+};
+
+// The last few compiled flags of a device. Full-canvas masks are large, so they are decoded here
+// rather than kept by the device's resources for the whole run.
+class FlagTemplateCache
+{
+public:
+    std::shared_ptr<const LoadedFlag> Get(Resources& resources, const std::string& name)
+    {
+        if (auto it = loaded.find(name); it != loaded.end())
+        {
+            Touch(name);
+            return it->second;
+        }
+        auto flag = Load(resources, name);
+        loaded[name] = flag;
+        order.push_back(name);
+        while (order.size() > FlagTemplateBuilder::cachedFlags)
+        {
+            loaded.erase(order.front());
+            order.pop_front();
+        }
+        return flag;
+    }
+
+private:
+    void Touch(const std::string& name)
+    {
+        order.erase(std::find(order.begin(), order.end(), name));
+        order.push_back(name);
+    }
+
+    static std::shared_ptr<const Image> LoadImage(Resources& resources, const std::string& path)
+    {
+        if (auto file = resources.Resolve(path, {".png"}))
+        {
+            if (auto image = Image::LoadPng(file->string()))
+            {
+                return image;
+            }
+            Log::Error("Image \"", file->string(), "\" cannot be decoded");
+            return nullptr;
+        }
+        // Images added in memory (tests, generated content), or none, logged.
+        return resources.LoadImage(path);
+    }
+
+    static std::string Stem(const std::string& file)
+    {
+        return file.ends_with(".png") ? file.substr(0, file.size() - 4) : file;
+    }
+
+    static std::shared_ptr<const LoadedFlag> Load(Resources& resources, const std::string& name)
+    {
+        auto flag = std::make_shared<LoadedFlag>();
+        const std::string folder = std::string(FlagTemplateBuilder::family) + name + "/";
+        std::optional<std::string> text = resources.LoadText(folder + "flag");
+        if (!text)
+        {
+            flag->error = "its flag data is missing";
+            return flag;
+        }
+        flag->data = FlagTemplateData::Read(*text, name, flag->error);
+        if (!flag->data)
+        {
+            return flag;
+        }
+        for (const FlagRegionData& region : flag->data->regions)
+        {
+            auto mask = LoadImage(resources, folder + Stem(region.mask));
+            if (!mask)
+            {
+                flag->error = "the mask of " + region.name + " is missing";
+                flag->data.reset();
+                flag->masks.clear();
+                return flag;
+            }
+            flag->masks.push_back(std::move(mask));
+        }
+        if (!flag->data->detail.empty())
+        {
+            flag->detail = LoadImage(resources, folder + Stem(flag->data->detail));
+        }
+        return flag;
+    }
+
+    std::map<std::string, std::shared_ptr<const LoadedFlag>, std::less<>> loaded;
+    std::deque<std::string> order;
+};
+
+void SetFlagRect(Node& node, Vec2 size)
+{
+    node.rect.anchorMin = {0.5f, 0.5f};
+    node.rect.anchorMax = {0.5f, 0.5f};
+    node.rect.pivot = {0.5f, 0.5f};
+    node.rect.anchoredPosition = {0, 0};
+    node.rect.sizeDelta = size;
+}
+
+UiImage* AddImage(Node& node, std::shared_ptr<const Image> sprite, Color color)
+{
+    auto* image = node.AddComponent<UiImage>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    // Regions take touches through their colliders; as pointer targets they would swallow the
+    // clicks of the buttons that hold answer flags.
+    image->raycastTarget = false;
+    return image;
+}
+
+void AddClips(Animator& animator)
+{
+    AnimationClip hide;
+    hide.duration = 0.3f;
+    hide.tracks = {AnimationTrack::Fade(1, 0), AnimationTrack::Scale({1, 1}, {0.85f, 0.85f})};
+    animator.AddClip("Hide", hide);
+
+    AnimationClip succes;
+    succes.duration = 0.7f;
+    AnimationTrack grow{AnimatedProperty::Scale, {{0, {1, 1}}, {0.35f, {1.12f, 1.12f}}, {1, {0.9f, 0.9f}}}, Easing::OutQuad};
+    AnimationTrack fade{AnimatedProperty::Fade, {{0, {1, 0}}, {0.6f, {1, 0}}, {1, {0, 0}}}, Easing::Linear};
+    succes.tracks = {grow, fade};
+    animator.AddClip("Succes", succes);
+
+    AnimationClip touch;
+    touch.duration = 0.25f;
+    touch.tracks = {AnimationTrack{AnimatedProperty::Scale, {{0, {1, 1}}, {0.5f, {1.05f, 1.05f}}, {1, {1, 1}}}, Easing::OutQuad}};
+    animator.AddClip("Touch", touch);
+
+    AnimationClip shake;
+    shake.duration = 0.4f;
+    shake.tracks = {AnimationTrack{AnimatedProperty::Offset,
+        {{0, {0, 0}}, {0.15f, {-18, 0}}, {0.35f, {18, 0}}, {0.55f, {-12, 0}}, {0.75f, {12, 0}}, {1, {0, 0}}}, Easing::Linear}};
+    animator.AddClip("Shake", shake);
+}
+}
+
+void FlagTemplateBuilder::Build(Node& root, std::string_view templateName)
+{
+    Device& device = root.GetDevice();
+    const std::string name(templateName.starts_with(family) ? templateName.substr(family.size()) : templateName);
+    SetFlagRect(root, flagSize);
+
+    auto* flag = root.AddComponent<Flag>();
+    AddClips(*root.AddComponent<Animator>());
+    Node* frame = root.CreateChild("FlagFrame_Image");
+    SetFlagRect(*frame, {flagSize.x + 2 * frameBorder, flagSize.y + 2 * frameBorder});
+    AddImage(*frame, FrameSprite(), frameColor);
+    Node* group = root.CreateChild("FlagMapingItems_Group");
+    SetFlagRect(*group, flagSize);
+
+    const std::optional<FLAG_TYPE> type = EnumFromName<FLAG_TYPE>(name);
+    if (!type)
+    {
+        // Not a flag of the game: the caller gets a flag without regions rather than nothing.
+        flag->flagType = static_cast<FLAG_TYPE>(-1);
+        Log::Error("Flag template \"", templateName, "\": \"", name, "\" is no flag type; an empty flag is built");
+        return;
+    }
+    flag->flagType = *type;
+
+    std::shared_ptr<const LoadedFlag> loaded = device.Get<FlagTemplateCache>().Get(device.GetResources(), name);
+    if (!loaded->data)
+    {
+        Log::Error("Flag template \"", templateName, "\" cannot be built: ", loaded->error, "; an empty flag is built");
+        return;
+    }
+    const FlagTemplateData& data = *loaded->data;
+    const Vec2 canvas{static_cast<float>(data.width), static_cast<float>(data.height)};
+    for (size_t i = 0; i < data.regions.size(); ++i)
+    {
+        const FlagRegionData& regionData = data.regions[i];
+        Node* regionNode = group->CreateChild(regionData.name);
+        SetFlagRect(*regionNode, flagSize);
+        regionNode->tag = "Coloreable";
+        UiImage* image = AddImage(*regionNode, loaded->masks[i], regionData.color);
+        regionNode->AddComponent<MaskCollider>()->mask = loaded->masks[i];
+
+        Node* anchor = regionNode->CreateChild("Anchor");
+        const Vec2 at{std::clamp((regionData.anchor.x + 0.5f) / canvas.x, 0.0f, 1.0f),
+            std::clamp((regionData.anchor.y + 0.5f) / canvas.y, 0.0f, 1.0f)};
+        anchor->rect.anchorMin = at;
+        anchor->rect.anchorMax = at;
+        anchor->rect.sizeDelta = {0, 0};
+
+        ColorMapping mapping;
+        mapping.image = image;
+        mapping.color = regionData.color;
+        mapping.target3d = anchor;
+        mapping.excludedColors = regionData.excludedColors;
+        flag->colorMap.push_back(std::move(mapping));
+    }
+    if (loaded->detail)
+    {
+        Node* detail = root.CreateChild("FlagDetail_Image");
+        SetFlagRect(*detail, flagSize);
+        AddImage(*detail, loaded->detail, Color::White());
+    }
+
+    flag->colorsExceptions = data.colorExceptions;
+    if (data.lostRegion >= 0)
+    {
+        flag->losedColorImage = flag->colorMap[static_cast<size_t>(data.lostRegion)].image;
+    }
+    for (const auto& coloring : data.wrongColorings)
+    {
+        FakeMappings fake;
+        for (const FlagColoringChange& change : coloring)
+        {
+            fake.colorMaps.push_back({flag->colorMap[static_cast<size_t>(change.region)].image, change.color});
+        }
+        flag->fakeMaps.push_back(std::move(fake));
+    }
+}
+}
