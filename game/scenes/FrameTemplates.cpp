@@ -8,6 +8,7 @@
 #include "game/frame/PrivacyPopup.h"
 #include "game/frame/SettingsPopup.h"
 #include "game/frame/SimplePopup.h"
+#include "game/frame/UIHandler.h"
 #include "game/frame/UIRotator.h"
 #include "game/frame/UpdatePopup.h"
 #include "game/scenes/FrameSceneData.h"
@@ -33,15 +34,10 @@ constexpr char32_t glyphGamepad = 0xF11B;
 constexpr char32_t glyphBellSlash = 0xF1F6;
 
 // A button's click runs a member of a component of the same popup while that component lives.
-template <class T, class F>
-std::function<void()> Call(T* target, F member)
+template <class T>
+std::function<void()> Call(T* target, void (T::*member)())
 {
-    return [target = Handle<T>(target), member] {
-        if (T* live = target.Get())
-        {
-            (live->*member)();
-        }
-    };
+    return BindToOwner(target, [member](T& live) { (live.*member)(); });
 }
 
 // The parts every popup shares: a backdrop that blocks the scene, a card, a group for the buttons.
