@@ -2,6 +2,7 @@
 
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StartupScene.h"
 #include "game/stage/FlagTemplateBuilder.h"
 
@@ -15,5 +16,6 @@ void RegisterGameScenes()
     RegisterFlagTemplates();
     RegisterPaletteTemplates();
     RegisterHudTemplates();
+    RegisterServiceTemplates();
 }
 }

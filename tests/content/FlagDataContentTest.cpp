@@ -2,6 +2,8 @@
 // a name, a capital and a continent in every language, and answers that read the same are marked
 // on both flags, so a capital or country question drawn with those marks never offers two equal
 // answers. Offending entries are printed by language and flag name.
+#include "tests/content/ContentFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -26,25 +28,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int FlagCount = 229;
-const std::array<std::string, 9> Languages = {"EN", "ES", "FR", "DE", "NO", "PT", "IT", "JP", "KO"};
-
-json ReadJson(const fs::path& file)
-{
-    std::ifstream in(file);
-    if (!in)
-    {
-        ADD_FAILURE() << "cannot open " << file;
-        return json();
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json parsed = json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded())
-    {
-        ADD_FAILURE() << file << " is not valid JSON (or not valid UTF-8)";
-    }
-    return parsed;
-}
+using content::Languages;
+using content::ReadJson;
 
 fs::path SourceDir()
 {

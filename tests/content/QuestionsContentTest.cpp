@@ -3,6 +3,8 @@
 // has at least four statements in every language, true and false ones, and each statement is
 // recognised and judged again here, independently of the generator, from the flag's true colours,
 // its capital and its continent. Skipped, with a message, when the build has no compiled flags.
+#include "tests/content/ContentFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,28 +24,11 @@ namespace
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const std::array<std::string, 9> Languages = {"EN", "ES", "FR", "DE", "NO", "PT", "IT", "JP", "KO"};
+using content::Languages;
+using content::ReadJson;
 const std::array<std::string, 10> Families = {"red", "orange", "yellow", "green", "blue", "white", "black", "brown", "purple", "grey"};
 const std::map<std::string, int> Continents = {
     {"Africa", 1}, {"America", 2}, {"Asia", 3}, {"Europe", 4}, {"Oceania", 5}, {"Antartida", 6}};
-
-json ReadJson(const fs::path& file)
-{
-    std::ifstream in(file);
-    if (!in)
-    {
-        ADD_FAILURE() << "cannot open " << file;
-        return json();
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json parsed = json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded())
-    {
-        ADD_FAILURE() << file << " is not valid JSON";
-    }
-    return parsed;
-}
 
 std::string Fill(std::string text, const std::string& key, const std::string& value)
 {
