@@ -1,75 +1,112 @@
 #include "game/frame/FrameServices.h"
 
 #include "engine/core/Device.h"
-#include "engine/core/Log.h"
-#include "game/data/StoredSettings.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/PlatformManager.h"
+#include "game/services/SoundManager.h"
 #include "platform/reminders/Reminders.h"
 
 namespace pq
 {
 namespace
 {
-bool StoredOff(const SettingsStore& store, std::string_view key)
+SoundManager* Sound(const Device& device)
 {
-    return StoredSettings::Has(store, key) && StoredSettings::GetInt(store, key) == 0;
-}
+    return device.Instance<SoundManager>();
 }
 
-FrameServices::FrameServices(Device& owner)
-    : device(owner),
-      fxMuted(StoredOff(owner.Settings(), StoredSettings::CustomFxVolume)),
-      musicMuted(StoredOff(owner.Settings(), StoredSettings::CustomMusicVolume))
+bool Muted(const Handle<AudioSource>& source)
 {
+    const AudioSource* live = source.Get();
+    return live != nullptr && live->Mute();
 }
 
-void FrameServices::PlayTapButtonSound() {}
+void SetMuted(const Handle<AudioSource>& source, bool muted)
+{
+    if (AudioSource* live = source.Get())
+    {
+        live->SetMute(muted);
+    }
+}
+}
 
-void FrameServices::PlaySlideSound() {}
+void FrameServices::PlayTapButtonSound()
+{
+    if (SoundManager* sound = Sound(device))
+    {
+        sound->PlayTapButtonSoundFx();
+    }
+}
+
+void FrameServices::PlaySlideSound()
+{
+    if (SoundManager* sound = Sound(device))
+    {
+        sound->PlaySlideSoundFx();
+    }
+}
 
 bool FrameServices::FxMuted() const
 {
-    return fxMuted;
+    const SoundManager* sound = Sound(device);
+    return sound != nullptr && Muted(sound->audioSourceFx);
 }
 
 void FrameServices::SetFxMuted(bool muted)
 {
-    fxMuted = muted;
+    if (SoundManager* sound = Sound(device))
+    {
+        SetMuted(sound->audioSourceFx, muted);
+        SetMuted(sound->audioSourceUIFx, muted);
+    }
 }
 
 bool FrameServices::MusicMuted() const
 {
-    return musicMuted;
+    const SoundManager* sound = Sound(device);
+    return sound != nullptr && Muted(sound->musicSource);
 }
 
 void FrameServices::SetMusicMuted(bool muted)
 {
-    musicMuted = muted;
+    if (SoundManager* sound = Sound(device))
+    {
+        SetMuted(sound->musicSource, muted);
+    }
 }
 
 void FrameServices::EnableNotifications()
 {
-    if (auto* reminders = device.Find<platform::Reminders>())
+    if (auto* service = device.Find<platform::Reminders>())
     {
-        if (!reminders->IsInitialised())
+        if (!service->IsInitialised())
         {
-            reminders->Initialise();
+            service->Initialise();
         }
-        reminders->Enable();
+        service->Enable();
+    }
+    if (NotificationManager* reminders = device.Instance<NotificationManager>())
+    {
+        reminders->EnableNotifications();
     }
 }
 
 bool FrameServices::HasPlatformManager() const
 {
-    return false;
+    return device.Instance<PlatformManager>() != nullptr;
 }
 
 bool FrameServices::UserIsLogged() const
 {
-    return false;
+    const PlatformManager* platform = device.Instance<PlatformManager>();
+    return platform != nullptr && platform->UserIsLogged();
 }
 
 void FrameServices::LoginPlatform()
 {
-    Log::Info("No game-services sign-in in this build");
+    if (PlatformManager* platform = device.Instance<PlatformManager>())
+    {
+        platform->LoginPlatform();
+    }
 }
 }

@@ -5,13 +5,14 @@ namespace pq
 class Device;
 
 // What the start-up, the popups and the settings switches ask of the game's service managers:
-// the tap and slide sounds, the mute flags of the effect and music sources, scheduling the
-// reminders, and sign-in. One per device (`device.Get`); tests may install a recording one.
-// Each request is a no-op when its manager is missing.
+// the tap and slide sounds and the mute flags of the effect and music sources (SoundManager),
+// scheduling the reminders (NotificationManager) and sign-in (PlatformManager). One per device
+// (`device.Get`); tests may install a recording one. A request to a missing manager does
+// nothing and reads as off, unmuted or signed out.
 class FrameServices
 {
 public:
-    explicit FrameServices(Device& device);
+    explicit FrameServices(Device& device) : device(device) {}
     virtual ~FrameServices() = default;
 
     virtual void PlayTapButtonSound();
@@ -25,17 +26,12 @@ public:
     // Switches the reminder service on and schedules the whole list anew.
     virtual void EnableNotifications();
 
-    // Sign-in with the game services: whether there is a sign-in manager at all, whether the
-    // player is signed in, and a sign-in attempt within the manager's limit.
     virtual bool HasPlatformManager() const;
     virtual bool UserIsLogged() const;
+    // A sign-in attempt within the manager's limit.
     virtual void LoginPlatform();
 
 protected:
     Device& device;
-
-private:
-    bool fxMuted = false;
-    bool musicMuted = false;
 };
 }

@@ -16,6 +16,7 @@
 #include "game/frame/QuitOnEscapeOrBack.h"
 #include "game/scenes/FrameSceneData.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/ServiceTemplates.h"
 
 namespace pq
 {
@@ -55,8 +56,8 @@ void BuildStartupScene(Device& device)
     device.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>()->deviceLanguage = FramePlatform::SystemLanguage(device);
     device.CreateNode("RewardManager")->AddComponent<RewardManager>()->flagRewardsTextAsset = resources.LoadText("Scenes/RewardFlags");
     // The reminder manager's object waits, inactive, for the player's consent.
-    Node* reminders = device.CreateNode("NotificationManager");
-    reminders->SetActive(false);
+    Node* reminders = BuildPersistentServices(device).notificationManager;
+    BuildSceneServices(device);
     auto* remote = device.CreateNode("LauncherFirebase")->AddComponent<LauncherFirebase>();
     remote->fetchTimeoutSeconds = data.fetchTimeoutSeconds;
     device.CreateNode("ConfigManager")->AddComponent<ConfigManager>()->starOnTextColor = data.starOnTextColor;
