@@ -140,22 +140,22 @@ void BuildSettingsPopup(Node& root)
     popup->musicButtonImage = SceneKit::IconOf(*music);
     popup->notificationButtonImage = SceneKit::IconOf(*reminders);
 
-    UiImage* services = SceneKit::Panel(group, "AndroidPlatformImage", SceneKit::slate, {90, 90}, {-130, 110});
+    UiImage* services = SceneKit::Panel(group, "AndroidPlatformImage", SceneKit::slate, {120, 120}, {0, 70});
     services->sprite = SceneKit::Icon(device, glyphGamepad);
     services->preserveAspect = true;
     services->raycastTarget = false;
     services->GetNode().SetActive(false);
     popup->androidPlatformImage = &services->GetNode();
-    Button* signIn = SceneKit::TextButton(group, "PlatformButton", "Sign in", SceneKit::navy, Color::White(), {300, 110}, {80, 110},
+    Button* signIn = SceneKit::TextButton(group, "PlatformButton", "Sign in", SceneKit::navy, Color::White(), {320, 100}, {0, 190},
         Call(popup, &SettingsPopup::OnPlatformButtonClick));
     signIn->GetNode().SetActive(false);
     popup->platformButton = &signIn->GetNode();
 
-    Button* info = SceneKit::IconButton(group, "InfoButton", SceneKit::Icon(device, glyphInfo), SceneKit::slate, 150, {-110, 330},
+    Button* info = SceneKit::IconButton(group, "InfoButton", SceneKit::Icon(device, glyphInfo), SceneKit::slate, 150, {-110, 370},
         Call(popup, &SettingsPopup::OnInfoButtonClick));
     info->GetNode().SetActive(false);
     popup->infoButton = &info->GetNode();
-    Button* license = SceneKit::IconButton(group, "LicenseButton", SceneKit::Icon(device, glyphDocument), SceneKit::slate, 150, {110, 330},
+    Button* license = SceneKit::IconButton(group, "LicenseButton", SceneKit::Icon(device, glyphDocument), SceneKit::slate, 150, {110, 370},
         Call(popup, &SettingsPopup::OnLicenseButtonClick));
     license->GetNode().SetActive(false);
     popup->licenseButton = &license->GetNode();
