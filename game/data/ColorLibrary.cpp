@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "engine/json/JsonRecord.h"
 #include "game/data/ListExtension.h"
 
@@ -51,21 +52,15 @@ std::vector<Color> ReadColorList(const json::Json& data, const char* key)
 
 ColorLibrary* ColorLibrary::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<ColorLibrary>();
+    return CurrentInstance<ColorLibrary>();
 }
 
 void ColorLibrary::OnCreate()
 {
     Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     if (colors.empty())
     {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/StoredSettings.h"
 #include "game/data/TextCase.h"
 
@@ -52,8 +53,7 @@ const char* defaultFont = "Fonts/Default";
 
 LocalizationManager* LocalizationManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<LocalizationManager>();
+    return CurrentInstance<LocalizationManager>();
 }
 
 int LocalizationManager::LanguageFromLocale(std::string_view locale)
@@ -89,15 +89,9 @@ int LocalizationManager::LanguageFromEnvironment()
 
 void LocalizationManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     LoadLocalizedText("translations");
     LoadFlagsData("flagsData_");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/StorageManager.h"
 #include "game/data/StoredSettings.h"
 
@@ -32,21 +33,14 @@ bool HasFirstLeagueResult()
 
 RewardManager* RewardManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<RewardManager>();
+    return CurrentInstance<RewardManager>();
 }
 
 void RewardManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     if (flagRewardsTextAsset)
     {

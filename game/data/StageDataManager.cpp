@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/JsonClassParser.h"
 #include "game/data/StorageManager.h"
 #include "game/data/WorldDataManager.h"
@@ -12,21 +13,15 @@ namespace pq
 {
 StageDataManager* StageDataManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<StageDataManager>();
+    return CurrentInstance<StageDataManager>();
 }
 
 void StageDataManager::OnCreate()
 {
     Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     const WorldDataManager* worlds = WorldDataManager::Instance();
     worldId = worlds == nullptr ? "w1" : worlds->CurrentWorldId();

@@ -1,21 +1,19 @@
 #include "game/data/StageMultiLocalDataManager.h"
 
 #include "engine/core/Device.h"
+#include "engine/core/Manager.h"
 
 namespace pq
 {
 StageMultiLocalDataManager* StageMultiLocalDataManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<StageMultiLocalDataManager>();
+    return CurrentInstance<StageMultiLocalDataManager>();
 }
 
 void StageMultiLocalDataManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this, DuplicateManager::RemoveNode, false))
     {
-        device.Destroy(&GetNode());
         return;
     }
     LoadCatalogue("LocalMultiplayer");

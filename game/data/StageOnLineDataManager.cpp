@@ -1,21 +1,19 @@
 #include "game/data/StageOnLineDataManager.h"
 
 #include "engine/core/Device.h"
+#include "engine/core/Manager.h"
 
 namespace pq
 {
 StageOnLineDataManager* StageOnLineDataManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<StageOnLineDataManager>();
+    return CurrentInstance<StageOnLineDataManager>();
 }
 
 void StageOnLineDataManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this, DuplicateManager::RemoveNode, false))
     {
-        device.Destroy(&GetNode());
         return;
     }
     LoadCatalogue("OnLineMultiplayer");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/AvatarTemplates.h"
 #include "game/data/SaveStoreConfig.h"
 
@@ -27,21 +28,14 @@ const char* TrueFalse(bool value)
 
 StorageManager* StorageManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<StorageManager>();
+    return CurrentInstance<StorageManager>();
 }
 
 void StorageManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     try
     {

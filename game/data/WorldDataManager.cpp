@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/JsonClassParser.h"
 
 #include <set>
@@ -10,21 +11,14 @@ namespace pq
 {
 WorldDataManager* WorldDataManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<WorldDataManager>();
+    return CurrentInstance<WorldDataManager>();
 }
 
 void WorldDataManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     if (!worldsDataTextAsset)
     {

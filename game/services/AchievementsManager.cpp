@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/StorageManager.h"
 #include "game/data/WorldDataManager.h"
 #include "platform/gameservices/GameServices.h"
@@ -36,16 +37,13 @@ std::optional<std::string_view> MissionKey(std::string_view missionId)
 
 AchievementsManager* AchievementsManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<AchievementsManager>();
+    return CurrentInstance<AchievementsManager>();
 }
 
 void AchievementsManager::OnCreate()
 {
-    if (!GetDevice().RegisterInstance(this))
-    {
-        GetDevice().Destroy(this);
-    }
+    // Each scene that reports has its own; a second one on the same scene removes itself.
+    RegisterManager(*this, DuplicateManager::RemoveComponent, false);
 }
 
 void AchievementsManager::OnStart()

@@ -3,6 +3,7 @@
 #include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/services/AnalyticsManager.h"
 #include "platform/ads/RewardedVideos.h"
 
@@ -12,23 +13,16 @@ using platform::AdNetwork;
 
 AdsManager* AdsManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<AdsManager>();
+    return CurrentInstance<AdsManager>();
 }
 
 void AdsManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
     }
     registered = true;
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
 }
 
 platform::RewardedVideos* AdsManager::Networks() const

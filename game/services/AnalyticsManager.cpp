@@ -2,30 +2,21 @@
 
 #include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
-#include "game/data/StoredSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
+#include "game/data/StoredSettings.h"
 #include "platform/analytics/Analytics.h"
 
 namespace pq
 {
 AnalyticsManager* AnalyticsManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<AnalyticsManager>();
+    return CurrentInstance<AnalyticsManager>();
 }
 
 void AnalyticsManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
-    {
-        device.Destroy(this);
-        return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
+    RegisterManager(*this, DuplicateManager::RemoveComponent);
 }
 
 void AnalyticsManager::Send(std::string_view event, const std::vector<platform::AnalyticsParameter>& parameters)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "platform/apps/InstalledApps.h"
 #include "platform/links/LinkOpener.h"
 #include "platform/social/SocialNetwork.h"
@@ -12,21 +13,14 @@ namespace pq
 {
 FacebookManager* FacebookManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<FacebookManager>();
+    return CurrentInstance<FacebookManager>();
 }
 
 void FacebookManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     ActivateOrInitialise();
 }

@@ -3,6 +3,7 @@
 #include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "engine/fx/ParticleEmitter.h"
 #include "game/services/FxMultiPsys.h"
 #include "game/services/HintTrailSetup.h"
@@ -28,22 +29,12 @@ std::string Describe(Vec2 p)
 
 FxManager* FxManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<FxManager>();
+    return CurrentInstance<FxManager>();
 }
 
 void FxManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
-    {
-        device.Destroy(&GetNode());
-        return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
+    RegisterManager(*this);
 }
 
 Vec2 FxManager::SceneUnitsToCanvas(Vec2 canvasSize, Vec2 sceneUnits)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/services/AchievementsManager.h"
 #include "platform/gameservices/GameServices.h"
 
@@ -9,16 +10,13 @@ namespace pq
 {
 LeaderboardManager* LeaderboardManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<LeaderboardManager>();
+    return CurrentInstance<LeaderboardManager>();
 }
 
 void LeaderboardManager::OnCreate()
 {
-    if (!GetDevice().RegisterInstance(this))
-    {
-        GetDevice().Destroy(this);
-    }
+    // Each scene that reports has its own; a second one on the same scene removes itself.
+    RegisterManager(*this, DuplicateManager::RemoveComponent, false);
 }
 
 void LeaderboardManager::SendScore(int score, std::string_view level)

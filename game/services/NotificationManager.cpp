@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/LocalizationManager.h"
 #include "game/data/StoredSettings.h"
 #include "platform/reminders/Reminders.h"
@@ -30,23 +31,16 @@ void AppendUtf8(std::string& out, char32_t code)
 
 NotificationManager* NotificationManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<NotificationManager>();
+    return CurrentInstance<NotificationManager>();
 }
 
 void NotificationManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
     }
     registered = true;
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
 }
 
 void NotificationManager::OnStart()

@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/StoredSettings.h"
 #include "game/services/AchievementsManager.h"
 #include "game/services/GameServicesScreen.h"
@@ -16,23 +17,16 @@ constexpr int attemptLimit = 2;
 
 PlatformManager* PlatformManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<PlatformManager>();
+    return CurrentInstance<PlatformManager>();
 }
 
 void PlatformManager::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
     }
     registered = true;
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
 }
 
 void PlatformManager::OnStart()

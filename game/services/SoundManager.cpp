@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/StoredSettings.h"
 #include "game/stage/HudServices.h"
 
@@ -22,21 +23,15 @@ bool SwitchedOff(const SettingsStore& settings, std::string_view key)
 
 SoundManager* SoundManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<SoundManager>();
+    return CurrentInstance<SoundManager>();
 }
 
 void SoundManager::OnCreate()
 {
     Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     // The heads-up count-down ticks through whichever sound manager is registered by then.
     device.Get<HudServices>().playCountDownSound = [](int pitch) {

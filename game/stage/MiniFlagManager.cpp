@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/EnumNames.h"
 
 #include <algorithm>
@@ -12,21 +13,15 @@ namespace pq
 {
 MiniFlagManager* MiniFlagManager::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<MiniFlagManager>();
+    return CurrentInstance<MiniFlagManager>();
 }
 
 void MiniFlagManager::OnCreate()
 {
     Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
+    if (!RegisterManager(*this))
     {
-        device.Destroy(&GetNode());
         return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
     }
     LoadFolder(device.GetResources(), colorFolder, miniflagsSprites);
     LoadFolder(device.GetResources(), greyFolder, miniflagsBNSprites);
