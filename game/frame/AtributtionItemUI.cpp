@@ -1,17 +1,17 @@
 #include "game/frame/AtributtionItemUI.h"
 
 #include "engine/core/Device.h"
-#include "game/frame/FrameServices.h"
+#include "game/frame/FramePlatform.h"
 
 namespace pq
 {
 void AtributtionItemUI::OnLicenseButtonClick()
 {
-    GetDevice().Get<FrameServices>().OpenLink(linkLicense);
+    FramePlatform::OpenLink(GetDevice(), linkLicense);
 }
 
 void AtributtionItemUI::OnSourceButtonClick()
 {
-    GetDevice().Get<FrameServices>().OpenLink(linkAutor);
+    FramePlatform::OpenLink(GetDevice(), linkAutor);
 }
 }

@@ -1,129 +1,112 @@
 #include "game/frame/FrameServices.h"
 
-#include "engine/app/EventRecorder.h"
 #include "engine/core/Device.h"
-#include "engine/core/Log.h"
-#include "engine/core/Version.h"
-#include "game/data/StoredSettings.h"
-
-#include <SDL.h>
-#include <unistd.h>
+#include "game/services/NotificationManager.h"
+#include "game/services/PlatformManager.h"
+#include "game/services/SoundManager.h"
+#include "platform/reminders/Reminders.h"
 
 namespace pq
 {
 namespace
 {
-bool StoredOff(const SettingsStore& store, std::string_view key)
+SoundManager* Sound(const Device& device)
 {
-    return StoredSettings::Has(store, key) && StoredSettings::GetInt(store, key) == 0;
-}
+    return device.Instance<SoundManager>();
 }
 
-FrameServices::FrameServices(Device& owner)
-    : device(owner),
-      fxMuted(StoredOff(owner.Settings(), StoredSettings::CustomFxVolume)),
-      musicMuted(StoredOff(owner.Settings(), StoredSettings::CustomMusicVolume))
+bool Muted(const Handle<AudioSource>& source)
 {
+    const AudioSource* live = source.Get();
+    return live != nullptr && live->Mute();
+}
+
+void SetMuted(const Handle<AudioSource>& source, bool muted)
+{
+    if (AudioSource* live = source.Get())
+    {
+        live->SetMute(muted);
+    }
+}
 }
 
 void FrameServices::PlayTapButtonSound()
 {
-    device.Get<EventRecorder>().Record("sound", "tapButtonSoundFx");
+    if (SoundManager* sound = Sound(device))
+    {
+        sound->PlayTapButtonSoundFx();
+    }
 }
 
 void FrameServices::PlaySlideSound()
 {
-    device.Get<EventRecorder>().Record("sound", "slideSoundFx");
+    if (SoundManager* sound = Sound(device))
+    {
+        sound->PlaySlideSoundFx();
+    }
 }
 
 bool FrameServices::FxMuted() const
 {
-    return fxMuted;
+    const SoundManager* sound = Sound(device);
+    return sound != nullptr && Muted(sound->audioSourceFx);
 }
 
 void FrameServices::SetFxMuted(bool muted)
 {
-    fxMuted = muted;
+    if (SoundManager* sound = Sound(device))
+    {
+        SetMuted(sound->audioSourceFx, muted);
+        SetMuted(sound->audioSourceUIFx, muted);
+    }
 }
 
 bool FrameServices::MusicMuted() const
 {
-    return musicMuted;
+    const SoundManager* sound = Sound(device);
+    return sound != nullptr && Muted(sound->musicSource);
 }
 
 void FrameServices::SetMusicMuted(bool muted)
 {
-    musicMuted = muted;
-}
-
-void FrameServices::OpenLink(std::string_view url)
-{
-    Log::Info("Link: ", url);
-    device.Get<EventRecorder>().Record("link", url);
+    if (SoundManager* sound = Sound(device))
+    {
+        SetMuted(sound->musicSource, muted);
+    }
 }
 
 void FrameServices::EnableNotifications()
 {
-    device.Get<EventRecorder>().Record("reminders", "schedule");
-}
-
-void FrameServices::CancelAllReminders()
-{
-    device.Get<EventRecorder>().Record("reminders", "cancel");
+    if (auto* service = device.Find<platform::Reminders>())
+    {
+        if (!service->IsInitialised())
+        {
+            service->Initialise();
+        }
+        service->Enable();
+    }
+    if (NotificationManager* reminders = device.Instance<NotificationManager>())
+    {
+        reminders->EnableNotifications();
+    }
 }
 
 bool FrameServices::HasPlatformManager() const
 {
-    return false;
+    return device.Instance<PlatformManager>() != nullptr;
 }
 
 bool FrameServices::UserIsLogged() const
 {
-    return false;
+    const PlatformManager* platform = device.Instance<PlatformManager>();
+    return platform != nullptr && platform->UserIsLogged();
 }
 
 void FrameServices::LoginPlatform()
 {
-    Log::Info("No game-services sign-in in this build");
-}
-
-std::string FrameServices::LocalizedText(std::string_view key) const
-{
-    if (key == "popupSettings")
+    if (PlatformManager* platform = device.Instance<PlatformManager>())
     {
-        return "Settings";
+        platform->LoginPlatform();
     }
-    return "Localized text not found";
-}
-
-std::string FrameServices::SpecialFont() const
-{
-    return {};
-}
-
-int FrameServices::SystemLanguage() const
-{
-    return 10;
-}
-
-std::string FrameServices::DeviceName() const
-{
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0)
-    {
-        return "pennaquil";
-    }
-    return name;
-}
-
-std::string FrameServices::ApplicationVersion() const
-{
-    return EngineVersion();
-}
-
-void FrameServices::KeepScreenAwake()
-{
-    // Harmless without a window: SDL ignores it until video is up.
-    SDL_DisableScreenSaver();
 }
 }

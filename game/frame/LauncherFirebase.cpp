@@ -3,8 +3,8 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/data/JsonClassParser.h"
-#include "game/frame/FrameServices.h"
-#include "game/frame/RemoteSettingsClient.h"
+#include "game/frame/FramePlatform.h"
+#include "platform/remotesettings/RemoteSettings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,14 +47,14 @@ void LauncherFirebase::OnStart()
         return;
     }
     startedAt = GetDevice().Time();
-    RemoteSettingsClient* service = Service();
+    platform::RemoteSettings* service = Service();
     if (service == nullptr)
     {
         Log::Error("Could not resolve all Firebase dependencies: no remote-settings service");
         Advance(WAITSTATUS::Loading, WAITSTATUS::Failed);
         return;
     }
-    service->CheckDependencies([owner = Handle<LauncherFirebase>(this)](const RemoteSettingsClient::DependencyCheck& check) {
+    service->CheckDependencies([owner = Handle<LauncherFirebase>(this)](const platform::DependencyCheck& check) {
         LauncherFirebase* self = owner.Get();
         if (self == nullptr || self->Status() != WAITSTATUS::Loading)
         {
@@ -66,20 +66,20 @@ void LauncherFirebase::OnStart()
             self->Advance(WAITSTATUS::Loading, WAITSTATUS::Failed);
             return;
         }
-        RemoteSettingsClient* remote = self->Service();
+        platform::RemoteSettings* remote = self->Service();
         if (remote == nullptr)
         {
             self->Advance(WAITSTATUS::Loading, WAITSTATUS::Failed);
             return;
         }
-        remote->Fetch(0, [owner](RemoteSettingsClient::FetchOutcome outcome) {
+        remote->Fetch(0, [owner](platform::FetchOutcome outcome) {
             LauncherFirebase* fetcher = owner.Get();
             if (fetcher == nullptr || fetcher->Status() != WAITSTATUS::Loading)
             {
                 return;
             }
-            RemoteSettingsClient* activated = fetcher->Service();
-            if (outcome != RemoteSettingsClient::FetchOutcome::Completed || activated == nullptr)
+            platform::RemoteSettings* activated = fetcher->Service();
+            if (outcome != platform::FetchOutcome::Completed || activated == nullptr)
             {
                 Log::Warning("The remote settings could not be fetched; the game goes on without the update test");
                 fetcher->Advance(WAITSTATUS::Loading, WAITSTATUS::Failed);
@@ -118,9 +118,9 @@ bool LauncherFirebase::HasEnded() const
     return now == WAITSTATUS::Failed || now == WAITSTATUS::Finished;
 }
 
-RemoteSettingsClient* LauncherFirebase::Service() const
+platform::RemoteSettings* LauncherFirebase::Service() const
 {
-    return GetDevice().Find<RemoteSettingsClient>();
+    return GetDevice().Find<platform::RemoteSettings>();
 }
 
 std::string LauncherFirebase::WhiteListKey(std::string_view applicationVersion)
@@ -138,12 +138,12 @@ std::string LauncherFirebase::WhiteListKey(std::string_view applicationVersion)
 
 void LauncherFirebase::ApplyConfig()
 {
-    RemoteSettingsClient* service = Service();
+    platform::RemoteSettings* service = Service();
     if (service == nullptr)
     {
         return;
     }
-    const std::string key = WhiteListKey(GetDevice().Get<FrameServices>().ApplicationVersion());
+    const std::string key = WhiteListKey(FramePlatform::ApplicationVersion(GetDevice()));
     const std::vector<std::string> keys = service->Keys();
     if (std::find(keys.begin(), keys.end(), key) == keys.end())
     {
@@ -172,7 +172,7 @@ void LauncherFirebase::ApplyConfig()
 
 std::string LauncherFirebase::GetRemotePlatformVersion() const
 {
-    RemoteSettingsClient* service = Service();
+    platform::RemoteSettings* service = Service();
     if (service == nullptr)
     {
         return {};
@@ -184,13 +184,13 @@ std::string LauncherFirebase::GetRemotePlatformVersion() const
 
 bool LauncherFirebase::ForceToUpdate() const
 {
-    RemoteSettingsClient* service = Service();
+    platform::RemoteSettings* service = Service();
     return service != nullptr && service->GetBool("androidForceToUpdate");
 }
 
 bool LauncherFirebase::CheckDevice() const
 {
-    const std::string name = Lower(GetDevice().Get<FrameServices>().DeviceName());
+    const std::string name = Lower(FramePlatform::DeviceName(GetDevice()));
     return std::any_of(whiteListedDevices.begin(), whiteListedDevices.end(), [&](const WhiteItem& item) { return Lower(item.value) == name; });
 }
 
@@ -200,6 +200,6 @@ bool LauncherFirebase::RequireUpdate() const
     {
         return false;
     }
-    return GetDevice().Get<FrameServices>().ApplicationVersion() != GetRemotePlatformVersion() && ForceToUpdate() && !CheckDevice();
+    return FramePlatform::ApplicationVersion(GetDevice()) != GetRemotePlatformVersion() && ForceToUpdate() && !CheckDevice();
 }
 }

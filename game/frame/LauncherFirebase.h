@@ -9,13 +9,17 @@
 
 namespace pq
 {
-class RemoteSettingsClient;
+namespace platform
+{
+class RemoteSettings;
+}
 
 // The remote settings of the start-up: a persistent manager that, when its scene starts, checks
 // the service, fetches with a cache age of zero and activates the values, then applies the white
 // list of this version on the main loop. The fetch always ends: in Finished, or in Failed when the
-// service is missing, fails, or has not answered within the time-out. Only then may RequireUpdate
-// be read. The status is atomic because a service may report from another thread.
+// service is missing, fails, or has not answered within the time-out; a late answer changes
+// nothing. Only then may RequireUpdate be read. The platform hands the answers to the main loop;
+// the status is atomic all the same, as the start-up polls it while they come in.
 class LauncherFirebase : public Component
 {
 public:
@@ -57,7 +61,7 @@ public:
     void OnFrame() override;
 
 private:
-    RemoteSettingsClient* Service() const;
+    platform::RemoteSettings* Service() const;
     // Moves the status on only from the expected state, so a late answer after the time-out (or
     // after another failure) changes nothing.
     bool Advance(WAITSTATUS from, WAITSTATUS to);

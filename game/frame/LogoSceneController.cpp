@@ -3,7 +3,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/data/StoredSettings.h"
-#include "game/frame/FrameServices.h"
+#include "game/frame/FramePlatform.h"
 #include "game/frame/LauncherFirebase.h"
 #include "game/frame/PopupIdiom.h"
 
@@ -11,7 +11,7 @@ namespace pq
 {
 void LogoSceneController::OnStart()
 {
-    GetDevice().Get<FrameServices>().KeepScreenAwake();
+    FramePlatform::KeepScreenOn(GetDevice());
     StartRoutine(LoadSceneWithDelay());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Device.h"
 #include "engine/input/Input.h"
 #include "game/data/StoredSettings.h"
+#include "game/frame/FramePlatform.h"
 #include "game/frame/FrameServices.h"
 #include "game/frame/LogoSceneController.h"
 
@@ -10,12 +11,12 @@ namespace pq
 {
 void PrivacyPopup::OnTermsButtonClick()
 {
-    GetDevice().Get<FrameServices>().OpenLink(termsLink);
+    FramePlatform::OpenLink(GetDevice(), termsLink);
 }
 
 void PrivacyPopup::OnPrivacyButtonClick()
 {
-    GetDevice().Get<FrameServices>().OpenLink(privacyLink);
+    FramePlatform::OpenLink(GetDevice(), privacyLink);
 }
 
 void PrivacyPopup::OnContinueButtonClick()

@@ -2,10 +2,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
+#include "game/data/LocalizationManager.h"
 #include "game/data/StoredSettings.h"
 #include "game/frame/FrameServices.h"
 #include "game/frame/SimplePopup.h"
 #include "game/frame/UIHandler.h"
+#include "platform/reminders/Reminders.h"
 
 namespace pq
 {
@@ -39,13 +41,13 @@ void SettingsPopup::OnStart()
     {
         ShowNode(platformButton);
     }
-    if (Text* title = popupName.Get())
+    const LocalizationManager* texts = LocalizationManager::Instance();
+    if (Text* title = popupName.Get(); title != nullptr && texts != nullptr)
     {
-        title->text = services.LocalizedText("popupSettings");
-        const std::string special = services.SpecialFont();
-        if (!special.empty())
+        title->text = texts->GetLocalizedValue(LOCALIZED_TEXT::popupSettings);
+        if (texts->RequireBoldCharacters() && !texts->specialFont.empty())
         {
-            title->font = special;
+            title->font = texts->specialFont;
         }
     }
     const SettingsStore& settings = device.Settings();
@@ -108,7 +110,10 @@ void SettingsPopup::OnNotificationButtonClick()
             services.PlayTapButtonSound();
             StoredSettings::SetInt(settings, PREFSKEYS::enableNotifications, 0);
             Show(notificationButtonImage, notificationOffSprite);
-            services.CancelAllReminders();
+            if (auto* service = device.Find<platform::Reminders>())
+            {
+                service->CancelAll();
+            }
         }
         return;
     }

@@ -8,7 +8,7 @@ namespace pq
 class TransformRotator : public Component
 {
 public:
-    int direction = 1;
+    int direction = 0;
 
     void OnFrame() override;
 };

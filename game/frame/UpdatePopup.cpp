@@ -3,6 +3,7 @@
 #include "engine/core/Device.h"
 #include "engine/ui/TextLayout.h"
 #include "game/data/StoredSettings.h"
+#include "game/frame/FramePlatform.h"
 #include "game/frame/FrameServices.h"
 
 namespace pq
@@ -55,7 +56,7 @@ void UpdatePopup::OnCreate()
     const SettingsStore& settings = device.Settings();
     const int language = StoredSettings::Has(settings, StoredSettings::Language)
         ? StoredSettings::GetInt(settings, StoredSettings::Language)
-        : device.Get<FrameServices>().SystemLanguage();
+        : FramePlatform::SystemLanguage(device);
     const Texts texts = TextsFor(language);
     if (Text* title = popupNameText.Get())
     {
@@ -69,8 +70,7 @@ void UpdatePopup::OnCreate()
 
 void UpdatePopup::OnUpdateButtonClick()
 {
-    FrameServices& services = GetDevice().Get<FrameServices>();
-    services.PlayTapButtonSound();
-    services.OpenLink(storeLink);
+    GetDevice().Get<FrameServices>().PlayTapButtonSound();
+    FramePlatform::OpenLink(GetDevice(), storeLink);
 }
 }

@@ -8,10 +8,13 @@
 #include "game/frame/PrivacyPopup.h"
 #include "game/frame/SettingsPopup.h"
 #include "game/frame/SimplePopup.h"
+#include "game/frame/UIHandler.h"
 #include "game/frame/UIRotator.h"
 #include "game/frame/UpdatePopup.h"
 #include "game/scenes/FrameSceneData.h"
 #include "game/scenes/SceneKit.h"
+
+#include <algorithm>
 
 namespace pq
 {
@@ -31,15 +34,10 @@ constexpr char32_t glyphGamepad = 0xF11B;
 constexpr char32_t glyphBellSlash = 0xF1F6;
 
 // A button's click runs a member of a component of the same popup while that component lives.
-template <class T, class F>
-std::function<void()> Call(T* target, F member)
+template <class T>
+std::function<void()> Call(T* target, void (T::*member)())
 {
-    return [target = Handle<T>(target), member] {
-        if (T* live = target.Get())
-        {
-            (live->*member)();
-        }
-    };
+    return BindToOwner(target, [member](T& live) { (live.*member)(); });
 }
 
 // The parts every popup shares: a backdrop that blocks the scene, a card, a group for the buttons.
@@ -142,22 +140,22 @@ void BuildSettingsPopup(Node& root)
     popup->musicButtonImage = SceneKit::IconOf(*music);
     popup->notificationButtonImage = SceneKit::IconOf(*reminders);
 
-    UiImage* services = SceneKit::Panel(group, "AndroidPlatformImage", SceneKit::slate, {90, 90}, {-130, 110});
+    UiImage* services = SceneKit::Panel(group, "AndroidPlatformImage", SceneKit::slate, {120, 120}, {0, 70});
     services->sprite = SceneKit::Icon(device, glyphGamepad);
     services->preserveAspect = true;
     services->raycastTarget = false;
     services->GetNode().SetActive(false);
     popup->androidPlatformImage = &services->GetNode();
-    Button* signIn = SceneKit::TextButton(group, "PlatformButton", "Sign in", SceneKit::navy, Color::White(), {300, 110}, {80, 110},
+    Button* signIn = SceneKit::TextButton(group, "PlatformButton", "Sign in", SceneKit::navy, Color::White(), {320, 100}, {0, 190},
         Call(popup, &SettingsPopup::OnPlatformButtonClick));
     signIn->GetNode().SetActive(false);
     popup->platformButton = &signIn->GetNode();
 
-    Button* info = SceneKit::IconButton(group, "InfoButton", SceneKit::Icon(device, glyphInfo), SceneKit::slate, 150, {-110, 330},
+    Button* info = SceneKit::IconButton(group, "InfoButton", SceneKit::Icon(device, glyphInfo), SceneKit::slate, 150, {-110, 370},
         Call(popup, &SettingsPopup::OnInfoButtonClick));
     info->GetNode().SetActive(false);
     popup->infoButton = &info->GetNode();
-    Button* license = SceneKit::IconButton(group, "LicenseButton", SceneKit::Icon(device, glyphDocument), SceneKit::slate, 150, {110, 330},
+    Button* license = SceneKit::IconButton(group, "LicenseButton", SceneKit::Icon(device, glyphDocument), SceneKit::slate, 150, {110, 370},
         Call(popup, &SettingsPopup::OnLicenseButtonClick));
     license->GetNode().SetActive(false);
     popup->licenseButton = &license->GetNode();
@@ -168,21 +166,26 @@ void BuildSettingsPopup(Node& root)
 
 void BuildCreditsPopup(Node& root, const CreditsPage& page)
 {
+    constexpr float rowHeight = 120;
+    constexpr size_t mostRows = 9;
     Device& device = root.GetDevice();
     auto* popup = root.AddComponent<SimplePopup>();
-    const PopupFrame frame = BuildPopupFrame(root, {940, 1500});
+    const size_t rowCount = std::min(page.rows.size(), mostRows);
+    const float height = 560 + rowHeight * static_cast<float>(rowCount);
+    const float top = -height / 2;
+    const PopupFrame frame = BuildPopupFrame(root, {940, height});
     popup->popupBgImage = frame.card;
     popup->buttonsGroup = frame.buttons;
-    SceneKit::Panel(*frame.card, "Band", SceneKit::gold, {940, 18}, {0, -641});
-    SceneKit::Label(*frame.card, "Title", page.title, 64, SceneKit::navy, {700, 110}, {0, -560}, Alignment::MiddleCenter, "Fonts/DefaultBold");
-    SceneKit::Label(*frame.card, "Text", page.text, 36, SceneKit::ink, {820, 200}, {0, -400});
+    SceneKit::Panel(*frame.card, "Band", SceneKit::gold, {940, 18}, {0, top + 60});
+    SceneKit::Label(*frame.card, "Title", page.title, 64, SceneKit::navy, {700, 110}, {0, top + 140}, Alignment::MiddleCenter, "Fonts/DefaultBold");
+    SceneKit::Label(*frame.card, "Text", page.text, 36, SceneKit::ink, {820, 200}, {0, top + 300});
 
     Node* rows = SceneKit::Stretched(*frame.card, "Rows");
-    float y = -230;
-    for (const CreditRow& row : page.rows)
+    for (size_t i = 0; i < rowCount; ++i)
     {
+        const CreditRow& row = page.rows[i];
         Node* item = rows->CreateChild("AtributtionItem");
-        SceneKit::Place(*item, {840, 110}, {0, y});
+        SceneKit::Place(*item, {840, 110}, {0, top + 470 + rowHeight * static_cast<float>(i)});
         auto* attribution = item->AddComponent<AtributtionItemUI>();
         attribution->linkLicense = row.linkLicense;
         attribution->linkAutor = row.linkAutor;
@@ -191,13 +194,8 @@ void BuildCreditsPopup(Node& root, const CreditsPage& page)
             Call(attribution, &AtributtionItemUI::OnLicenseButtonClick));
         attribution->linkButton = SceneKit::IconButton(*item, "LinkButton", SceneKit::Icon(device, glyphLink), SceneKit::teal, 90, {375, 0},
             Call(attribution, &AtributtionItemUI::OnSourceButtonClick));
-        y += 120;
-        if (y > 600)
-        {
-            break;
-        }
     }
-    SceneKit::IconButton(*frame.buttons, "CloseButton", SceneKit::Icon(device, glyphClose), SceneKit::coral, 130, {400, -690},
+    SceneKit::IconButton(*frame.buttons, "CloseButton", SceneKit::Icon(device, glyphClose), SceneKit::coral, 130, {400, top + 10},
         Call(popup, &SimplePopup::OnCloseButtonClick));
 }
 }

@@ -12,11 +12,11 @@ namespace pq
 void RegisterGameScenes()
 {
     RegisterPlaceholderScene();
+    RegisterStartupScene();
+    RegisterFrameTemplates();
     RegisterFlagTemplates();
     RegisterPaletteTemplates();
     RegisterHudTemplates();
-    RegisterStartupScene();
-    RegisterFrameTemplates();
     RegisterServiceTemplates();
     RegisterStageScene();
 }

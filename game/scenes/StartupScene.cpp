@@ -2,34 +2,26 @@
 
 #include "engine/core/Device.h"
 #include "engine/ui/Canvas.h"
+#include "game/data/LocalizationManager.h"
+#include "game/data/RewardManager.h"
+#include "game/data/StageDataManager.h"
+#include "game/data/StageMultiLocalDataManager.h"
+#include "game/data/StageOnLineDataManager.h"
 #include "game/data/StorageManager.h"
+#include "game/data/WorldDataManager.h"
 #include "game/frame/ConfigManager.h"
+#include "game/frame/FramePlatform.h"
 #include "game/frame/LauncherFirebase.h"
 #include "game/frame/LogoSceneController.h"
 #include "game/frame/QuitOnEscapeOrBack.h"
 #include "game/scenes/FrameSceneData.h"
 #include "game/scenes/SceneKit.h"
-
-#include <vector>
+#include "game/scenes/ServiceTemplates.h"
 
 namespace pq
 {
 namespace
 {
-constexpr std::string_view reminderManagerName = "NotificationManager";
-
-struct StartupManager
-{
-    std::string nodeName;
-    std::function<void(Node&)> fill;
-};
-
-std::vector<StartupManager>& StartupManagers()
-{
-    static std::vector<StartupManager> managers;
-    return managers;
-}
-
 void BuildLogo(Device& device)
 {
     Canvas* canvas = Canvas::Create(device, "Canvas", 0);
@@ -51,27 +43,21 @@ void BuildStartupScene(Device& device)
 {
     const StartupSceneData data = StartupSceneData::Load(device.GetResources());
 
-    // The save store first: the managers after it read the progress at their creation.
+    // The save store first: the managers after it read the progress at their creation, and the
+    // world list before the stage catalogue, which loads the current world's stages.
+    Resources& resources = device.GetResources();
     device.CreateNode("StorageManager")->AddComponent<StorageManager>();
-    Node* reminders = nullptr;
-    for (const StartupManager& manager : StartupManagers())
-    {
-        Node* node = device.CreateNode(manager.nodeName);
-        if (manager.nodeName == reminderManagerName)
-        {
-            node->SetActive(false);
-            reminders = node;
-        }
-        if (manager.fill)
-        {
-            manager.fill(*node);
-        }
-    }
-    if (reminders == nullptr)
-    {
-        reminders = device.CreateNode(std::string(reminderManagerName));
-        reminders->SetActive(false);
-    }
+    device.CreateNode("WorldDataManager")->AddComponent<WorldDataManager>()->worldsDataTextAsset = resources.LoadText("Scenes/Worlds");
+    device.CreateNode("StageDataManager")->AddComponent<StageDataManager>()->specialMissionTextAsset = resources.LoadText("Scenes/SpecialMissions");
+    device.CreateNode("StageMultiLocalDataManager")->AddComponent<StageMultiLocalDataManager>()->dificultyMapTextAsset =
+        resources.LoadText("Scenes/LocalMultiplayerDificulty");
+    device.CreateNode("StageOnLineDataManager")->AddComponent<StageOnLineDataManager>()->dificultyMapTextAsset =
+        resources.LoadText("Scenes/OnLineMultiplayerDificulty");
+    device.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>()->deviceLanguage = FramePlatform::SystemLanguage(device);
+    device.CreateNode("RewardManager")->AddComponent<RewardManager>()->flagRewardsTextAsset = resources.LoadText("Scenes/RewardFlags");
+    // The reminder manager's object waits, inactive, for the player's consent.
+    Node* reminders = BuildPersistentServices(device).notificationManager;
+    BuildSceneServices(device);
     auto* remote = device.CreateNode("LauncherFirebase")->AddComponent<LauncherFirebase>();
     remote->fetchTimeoutSeconds = data.fetchTimeoutSeconds;
     device.CreateNode("ConfigManager")->AddComponent<ConfigManager>()->starOnTextColor = data.starOnTextColor;
@@ -86,11 +72,6 @@ void BuildStartupScene(Device& device)
     controller->notificationManager = reminders;
     controllerNode->AddComponent<QuitOnEscapeOrBack>();
 }
-}
-
-void AddStartupManager(std::string nodeName, std::function<void(Node&)> fill)
-{
-    StartupManagers().push_back({std::move(nodeName), std::move(fill)});
 }
 
 void RegisterStartupScene()

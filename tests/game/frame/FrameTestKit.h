@@ -3,18 +3,22 @@
 #include "engine/anim/AnimatorLog.h"
 #include "engine/core/Device.h"
 #include "game/frame/FrameServices.h"
-#include "game/frame/RemoteSettingsClient.h"
+#include "platform/PlatformServices.h"
+#include "platform/device/FakeDeviceInfo.h"
+#include "platform/links/FakeLinkOpener.h"
+#include "platform/remotesettings/FakeRemoteSettings.h"
+#include "platform/reminders/FakeReminders.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace pq::frametest
 {
-// The frame's services as a test sees them: every request is counted, and the device's facts
-// (name, version, language, sign-in) are whatever the test sets.
+// The frame's service requests as a test sees them: every request is counted, and sign-in is
+// whatever the test sets.
 class RecordingServices : public FrameServices
 {
 public:
@@ -26,101 +30,20 @@ public:
     void SetFxMuted(bool muted) override { fxMuted = muted; }
     bool MusicMuted() const override { return musicMuted; }
     void SetMusicMuted(bool muted) override { musicMuted = muted; }
-    void OpenLink(std::string_view url) override { links.emplace_back(url); }
-    void EnableNotifications() override { reminders.push_back("schedule"); }
-    void CancelAllReminders() override { reminders.push_back("cancel"); }
+    void EnableNotifications() override { ++schedules; }
     bool HasPlatformManager() const override { return hasPlatformManager; }
     bool UserIsLogged() const override { return userIsLogged; }
     void LoginPlatform() override { ++logins; }
-    std::string LocalizedText(std::string_view key) const override { return "text:" + std::string(key); }
-    std::string SpecialFont() const override { return specialFont; }
-    int SystemLanguage() const override { return systemLanguage; }
-    std::string DeviceName() const override { return deviceName; }
-    std::string ApplicationVersion() const override { return version; }
-    void KeepScreenAwake() override { ++keepAwake; }
 
     size_t Count(const std::string& sound) const { return static_cast<size_t>(std::count(sounds.begin(), sounds.end(), sound)); }
 
     std::vector<std::string> sounds;
-    std::vector<std::string> links;
-    std::vector<std::string> reminders;
     bool fxMuted = false;
     bool musicMuted = false;
+    int schedules = 0;
     bool hasPlatformManager = false;
     bool userIsLogged = false;
     int logins = 0;
-    std::string specialFont;
-    int systemLanguage = 10;
-    std::string deviceName = "test-phone";
-    std::string version = "2.0.0";
-    int keepAwake = 0;
-};
-
-// A remote-settings service whose answers the test chooses: at once, or never (a service that
-// hangs). Values are text by key; booleans read "true".
-class ScriptedRemoteSettings : public RemoteSettingsClient
-{
-public:
-    enum class Answer
-    {
-        AtOnce,
-        Never
-    };
-
-    void CheckDependencies(std::function<void(const DependencyCheck&)> done) override
-    {
-        ++checks;
-        if (answer == Answer::AtOnce)
-        {
-            done(dependencies);
-        }
-        else
-        {
-            heldCheck = std::move(done);
-        }
-    }
-    void Fetch(double cacheAgeSeconds, std::function<void(FetchOutcome)> done) override
-    {
-        fetchCacheAges.push_back(cacheAgeSeconds);
-        if (answer == Answer::AtOnce)
-        {
-            done(outcome);
-        }
-    }
-    void SetDeveloperMode(bool enabled) override { developerMode = enabled; }
-    bool Activate() override
-    {
-        ++activations;
-        return true;
-    }
-    std::vector<std::string> Keys() const override
-    {
-        std::vector<std::string> keys;
-        if (activations > 0)
-        {
-            for (const auto& [key, value] : values)
-            {
-                keys.push_back(key);
-            }
-        }
-        return keys;
-    }
-    std::string GetString(std::string_view key) const override
-    {
-        auto it = values.find(std::string(key));
-        return activations > 0 && it != values.end() ? it->second : std::string();
-    }
-    bool GetBool(std::string_view key) const override { return GetString(key) == "true"; }
-
-    Answer answer = Answer::AtOnce;
-    DependencyCheck dependencies{true, "Available"};
-    FetchOutcome outcome = FetchOutcome::Completed;
-    std::map<std::string, std::string> values;
-    std::function<void(const DependencyCheck&)> heldCheck;
-    int checks = 0;
-    std::vector<double> fetchCacheAges;
-    int activations = 0;
-    bool developerMode = false;
 };
 
 // The first descendant of that name, wherever a close has moved it.
@@ -144,11 +67,16 @@ inline Node* FindIn(const Node* root, std::string_view name)
     return nullptr;
 }
 
-// A harness with the recording services installed; scenes are loaded by the test.
+// A harness with the platform's fakes and the recording services installed; scenes are loaded
+// by the test.
 class FrameTest : public ::testing::Test
 {
 protected:
-    FrameTest() : services(&harness.GetDevice().Set<FrameServices>(std::make_unique<RecordingServices>(harness.GetDevice()))) {}
+    FrameTest()
+        : fakes(platform::InstallFakeServices(harness.GetDevice())),
+          services(&harness.GetDevice().Set<FrameServices>(std::make_unique<RecordingServices>(harness.GetDevice())))
+    {
+    }
 
     Device& GetDevice() { return harness.GetDevice(); }
     SettingsStore& Settings() { return harness.GetDevice().Settings(); }
@@ -156,6 +84,7 @@ protected:
     size_t Triggers(std::string_view trigger, std::string_view path = {}) { return GetDevice().Get<AnimatorLog>().Count(trigger, path); }
 
     GameHarness harness;
+    platform::FakeServices fakes;
     RecordingServices* services;
 };
 }

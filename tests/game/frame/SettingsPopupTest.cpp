@@ -1,9 +1,11 @@
 #include "FrameTestKit.h"
 
 #include "engine/store/SettingsStore.h"
+#include "game/data/LocalizationManager.h"
 #include "game/frame/PopupIdiom.h"
 #include "game/frame/SettingsPopup.h"
 #include "game/frame/SimplePopup.h"
+#include "game/services/SoundManager.h"
 
 #include <optional>
 
@@ -75,7 +77,6 @@ TEST_F(SettingsPopupTest, TheSwitchesShowTheStoredChoices)
         SettingsPopup* popup = Open();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(Shown(*popup), c.shown);
-        EXPECT_EQ(popup->popupName->text, "text:popupSettings");
     }
 }
 
@@ -90,7 +91,7 @@ TEST_F(SettingsPopupTest, SwitchingSoundsAndRemindersStoresTheChoiceForTheNextRu
     EXPECT_EQ(services->Count("tap"), 1u);
     Settings().SetInt("enableNotifications", 1);
     ASSERT_TRUE(Tap("NotificationButton"));
-    EXPECT_EQ(services->reminders, std::vector<std::string>{"cancel"});
+    EXPECT_EQ(fakes.reminders.Count("CancelAll"), 1);
     EXPECT_EQ(Shown(*popup), (Pictures{false, false, false}));
 
     SettingsStore saved = Saved();
@@ -105,7 +106,8 @@ TEST_F(SettingsPopupTest, SwitchingSoundsAndRemindersStoresTheChoiceForTheNextRu
     EXPECT_EQ(services->Count("tap"), 3u);
     ASSERT_TRUE(Tap("NotificationButton"));
     EXPECT_EQ(services->Count("tap"), 4u);
-    EXPECT_EQ(services->reminders, (std::vector<std::string>{"cancel", "schedule"}));
+    EXPECT_EQ(fakes.reminders.Count("CancelAll"), 1);
+    EXPECT_EQ(services->schedules, 1);
     EXPECT_FALSE(services->fxMuted);
     EXPECT_FALSE(services->musicMuted);
     EXPECT_EQ(Shown(*popup), (Pictures{true, true, true}));
@@ -115,12 +117,26 @@ TEST_F(SettingsPopupTest, SwitchingSoundsAndRemindersStoresTheChoiceForTheNextRu
     EXPECT_EQ(saved.GetInt("enableNotifications", -1), 1);
 }
 
+TEST_F(SettingsPopupTest, TheTitleComesInTheChosenLanguageAndItsFont)
+{
+    harness.LoadScene("WorldSelectionScene");
+    Settings().SetInt("Language", 22);
+    auto* texts = GetDevice().CreateNode("LocalizationManager")->AddComponent<LocalizationManager>();
+    SettingsPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->popupName->text, texts->GetLocalizedValue(LOCALIZED_TEXT::popupSettings));
+    EXPECT_NE(popup->popupName->text, "Settings");
+    EXPECT_EQ(popup->popupName->font, texts->specialFont);
+    EXPECT_FALSE(texts->specialFont.empty());
+}
+
 TEST_F(SettingsPopupTest, AnUnusualRemindersValueIsLeftAlone)
 {
     Settings().SetInt("enableNotifications", 2);
     SettingsPopup* popup = Open();
     ASSERT_TRUE(Tap("NotificationButton"));
-    EXPECT_TRUE(services->reminders.empty());
+    EXPECT_TRUE(fakes.reminders.calls.empty());
+    EXPECT_EQ(services->schedules, 0);
     EXPECT_TRUE(services->sounds.empty());
     EXPECT_EQ(Settings().GetInt("enableNotifications"), 2);
     EXPECT_TRUE(Shown(*popup).remindersOn);
@@ -211,9 +227,74 @@ TEST_F(SettingsPopupTest, CreditRowsOpenTheirLinks)
     ASSERT_NE(license, nullptr);
     ASSERT_TRUE(harness.Tap("LicensePopup(Clone)/PopupBg/Rows/AtributtionItem/LicenseButton"));
     ASSERT_TRUE(harness.Tap("LicensePopup(Clone)/PopupBg/Rows/AtributtionItem/LinkButton"));
-    ASSERT_EQ(services->links.size(), 2u);
-    EXPECT_EQ(services->links[0].rfind("https://", 0), 0u);
-    EXPECT_EQ(services->links[1].rfind("https://", 0), 0u);
-    EXPECT_NE(services->links[0], services->links[1]);
+    const std::vector<std::string>& links = fakes.links.opened;
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].rfind("https://", 0), 0u);
+    EXPECT_EQ(links[1].rfind("https://", 0), 0u);
+    EXPECT_NE(links[0], links[1]);
+}
+}
+
+namespace pq
+{
+// The whole road with the real managers: consent, the home screen, the settings switches on
+// the sound sources and the reminder service, and the choices read back by the next launch.
+TEST(SettingsRoad, TheSwitchesReachTheManagersAndSurviveARestart)
+{
+    GameHarness harness;
+    const platform::FakeServices fakes = platform::InstallFakeServices(harness.GetDevice());
+    harness.LoadScene("Boot");
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("PrivacyPopup(Clone)") != nullptr; }, 3));
+    harness.RunFor(0.5);
+    ASSERT_TRUE(harness.Tap(frametest::FindIn(harness.Find("PrivacyPopup(Clone)"), "ContinueButton")));
+    EXPECT_TRUE(harness.Sounds().WasPlayed("slideSoundFx"));
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.GetDevice().ActiveSceneName() == "RandomAvatarScene"; }, 5));
+    // Consent given: the reminder manager started and scheduled the list.
+    EXPECT_EQ(harness.GetDevice().Settings().GetInt("enableNotifications"), 1);
+    EXPECT_FALSE(fakes.reminders.Scheduled().empty());
+
+    ASSERT_TRUE(harness.Tap("Canvas/ContinueButton"));
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.GetDevice().ActiveSceneName() == "WorldSelectionScene"; }, 5));
+    ASSERT_TRUE(harness.Tap("SettingsButton"));
+    harness.RunFor(0.6);
+    Node* popup = harness.Find("SettingsPopup(Clone)");
+    ASSERT_NE(popup, nullptr);
+    SoundManager* sound = SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+
+    harness.Sounds().Clear();
+    ASSERT_TRUE(harness.Tap(frametest::FindIn(popup, "FxButton")));
+    EXPECT_TRUE(harness.Sounds().WasPlayed("tapButtonSoundFx"));
+    EXPECT_TRUE(sound->audioSourceFx->Mute());
+    EXPECT_TRUE(sound->audioSourceUIFx->Mute());
+    ASSERT_TRUE(harness.Tap(frametest::FindIn(popup, "MusicButton")));
+    EXPECT_TRUE(sound->musicSource->Mute());
+    ASSERT_TRUE(harness.Tap(frametest::FindIn(popup, "NotificationButton")));
+    EXPECT_TRUE(fakes.reminders.Scheduled().empty());
+    ASSERT_TRUE(harness.Tap(frametest::FindIn(popup, "NotificationButton")));
+    EXPECT_FALSE(fakes.reminders.Scheduled().empty());
+    ASSERT_TRUE(harness.Tap(frametest::FindIn(popup, "NotificationButton")));
+    EXPECT_TRUE(fakes.reminders.Scheduled().empty());
+
+    // The next launch reads the switches from the stored settings.
+    SettingsStore saved(harness.DataDir() / "settings.json");
+    EXPECT_EQ(saved.GetInt("CustomFxVolume", -1), 0);
+    EXPECT_EQ(saved.GetInt("CustomMusicVolume", -1), 0);
+    EXPECT_EQ(saved.GetInt("enableNotifications", -1), 0);
+    Device next(DeviceOptions{.dataDir = harness.DataDir(), .assetsDir = PENNAQUIL_BUILD_ASSETS, .seed = 2});
+    Device::CurrentScope scope(next);
+    platform::InstallFakeServices(next);
+    next.LoadSceneImmediately("Boot");
+    next.Step(GameHarness::frameStep);
+    SoundManager* restarted = next.Instance<SoundManager>();
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_TRUE(restarted->audioSourceFx->Mute());
+    EXPECT_TRUE(restarted->musicSource->Mute());
+    Node* reopened = next.Instantiate(SettingsPopup::templateName);
+    next.Step(GameHarness::frameStep);
+    const SettingsPopup* settings = reopened->GetComponent<SettingsPopup>();
+    EXPECT_EQ(settings->fxButtonImage->sprite, settings->fxOffSprite);
+    EXPECT_EQ(settings->musicButtonImage->sprite, settings->musicOffSprite);
+    EXPECT_EQ(settings->notificationButtonImage->sprite, settings->notificationOffSprite);
 }
 }

@@ -6,6 +6,7 @@
 #include "game/frame/LogoSceneController.h"
 #include "game/frame/UpdatePopup.h"
 #include "game/scenes/FrameSceneData.h"
+#include "platform/remotesettings/FakeRemoteSettings.h"
 
 #include <memory>
 #include <optional>
@@ -15,7 +16,7 @@ namespace pq
 namespace
 {
 using frametest::RecordingServices;
-using frametest::ScriptedRemoteSettings;
+using platform::AnswerMode;
 
 constexpr double frame = GameHarness::frameStep;
 
@@ -24,18 +25,19 @@ constexpr double frame = GameHarness::frameStep;
 struct Launch
 {
     Launch()
-        : services(&harness.GetDevice().Set<FrameServices>(std::make_unique<RecordingServices>(harness.GetDevice()))),
+        : fakes(platform::InstallFakeServices(harness.GetDevice())),
+          services(&harness.GetDevice().Set<FrameServices>(std::make_unique<RecordingServices>(harness.GetDevice()))),
           data(StartupSceneData::Load(harness.GetDevice().GetResources()))
     {
     }
 
-    ScriptedRemoteSettings& Remote()
+    platform::FakeRemoteSettings& Remote() { return fakes.remoteSettings; }
+    void SetRemoteValues(const std::map<std::string, std::string>& values)
     {
-        if (remote == nullptr)
+        for (const auto& [key, value] : values)
         {
-            remote = &harness.GetDevice().Set<RemoteSettingsClient>(std::make_unique<ScriptedRemoteSettings>());
+            Remote().remoteValues[key] = value;
         }
-        return *remote;
     }
     void Store(std::string_view key, int value) { harness.GetDevice().Settings().SetInt(key, value); }
     void Start() { harness.LoadScene("Boot"); }
@@ -54,8 +56,8 @@ struct Launch
     Node* Reminders() { return harness.FindComponent<LogoSceneController>()->notificationManager.Get(); }
 
     GameHarness harness;
+    platform::FakeServices fakes;
     RecordingServices* services;
-    ScriptedRemoteSettings* remote = nullptr;
     StartupSceneData data;
 };
 }
@@ -63,14 +65,14 @@ struct Launch
 TEST(Startup, TheFirstLaunchWaitsForConsentThenStartsTheRemindersAndLeavesWithoutTheUpdateTest)
 {
     Launch launch;
-    launch.Remote().values = {{"androidVersion", "9.9.9"}, {"androidForceToUpdate", "true"}};
+    launch.SetRemoteValues({{"androidVersion", "9.9.9"}, {"androidForceToUpdate", "true"}});
     launch.Start();
 
     launch.harness.RunFor(0.9);
     EXPECT_EQ(launch.harness.Find("PrivacyPopup(Clone)"), nullptr);
     ASSERT_TRUE(launch.harness.RunUntil([&] { return launch.harness.Find("PrivacyPopup(Clone)") != nullptr; }, 0.3));
     EXPECT_NEAR(launch.GetDevice().Time(), 1.0, 2 * frame);
-    EXPECT_GT(launch.services->keepAwake, 0);
+    EXPECT_TRUE(launch.fakes.deviceInfo.keepScreenOn);
 
     // No time-out releases the consent.
     launch.harness.RunFor(20);
@@ -131,7 +133,7 @@ TEST(Startup, TheRoadOutDependsOnTheLaunchAndTheRemoteSettings)
         {"first launch, reinstalled consent", false, false, Service::Answers, required, "test-phone", "RandomAvatarScene", 1},
         {"first launch with an avatar", false, true, Service::Answers, required, "test-phone", "WorldSelectionScene", 1},
         {"update required", true, true, Service::Answers, required, "test-phone", "UpdatePopup", 1},
-        {"no service", true, true, Service::Missing, required, "test-phone", "WorldSelectionScene", 1},
+        {"no remote-settings manager", true, true, Service::Missing, required, "test-phone", "WorldSelectionScene", 1},
         {"dependencies missing", true, false, Service::DependenciesMissing, required, "test-phone", "RandomAvatarScene", 1},
         {"fetch failed", true, true, Service::FetchFails, required, "test-phone", "WorldSelectionScene", 1},
         {"service hangs", true, true, Service::NeverAnswers, required, "test-phone", "WorldSelectionScene", 10},
@@ -160,21 +162,24 @@ TEST(Startup, TheRoadOutDependsOnTheLaunchAndTheRemoteSettings)
         {
             launch.Store("DefaultAvatar", 1);
         }
-        launch.services->deviceName = c.deviceName;
-        if (c.service != Service::Missing)
-        {
-            ScriptedRemoteSettings& remote = launch.Remote();
-            remote.values = c.values;
-            remote.answer = c.service == Service::NeverAnswers ? ScriptedRemoteSettings::Answer::Never : ScriptedRemoteSettings::Answer::AtOnce;
-            remote.dependencies = {c.service != Service::DependenciesMissing, "Missing"};
-            remote.outcome = c.service == Service::FetchFails ? RemoteSettingsClient::FetchOutcome::Failed : RemoteSettingsClient::FetchOutcome::Completed;
-        }
+        launch.fakes.deviceInfo.name = c.deviceName;
+        launch.fakes.deviceInfo.appVersion = "2.0.0";
+        platform::FakeRemoteSettings& remote = launch.Remote();
+        launch.SetRemoteValues(c.values);
+        remote.answerMode = c.service == Service::NeverAnswers ? AnswerMode::Manual : AnswerMode::NextFrame;
+        remote.dependencies = {c.service != Service::DependenciesMissing, "Missing"};
+        remote.fetchOutcome = c.service == Service::FetchFails ? platform::FetchOutcome::Failed : platform::FetchOutcome::Completed;
+
         launch.Start();
+        if (c.service == Service::Missing)
+        {
+            launch.GetDevice().Destroy(launch.harness.Find("LauncherFirebase"));
+        }
         const std::optional<double> ended = launch.RunToTheEnd();
         ASSERT_TRUE(ended);
         const LauncherFirebase* firebase = LauncherFirebase::Instance();
-        ASSERT_NE(firebase, nullptr);
-        EXPECT_TRUE(firebase->HasEnded());
+        EXPECT_EQ(firebase == nullptr, c.service == Service::Missing);
+        EXPECT_TRUE(firebase == nullptr || firebase->HasEnded());
         if (std::string(c.ending) == "UpdatePopup")
         {
             EXPECT_NEAR(*ended, c.waitBeforeDuration, 3 * frame);
@@ -183,7 +188,7 @@ TEST(Startup, TheRoadOutDependsOnTheLaunchAndTheRemoteSettings)
             EXPECT_EQ(launch.Scene(), "Boot");
             EXPECT_EQ(launch.harness.Find("UpdatePopup(Clone)")->GetComponent<UpdatePopup>()->popupNameText->text, "UPDATE GAME");
             ASSERT_TRUE(launch.harness.Tap("UpdatePopup(Clone)/ButtonsGroup/UpdateButton"));
-            EXPECT_EQ(launch.services->links, std::vector<std::string>{"market://details?id=games.morvane.pennaquil"});
+            EXPECT_EQ(launch.fakes.links.opened, std::vector<std::string>{"market://details?id=games.morvane.pennaquil"});
             EXPECT_EQ(launch.services->Count("tap"), 1u);
             EXPECT_NE(launch.harness.Find("UpdatePopup(Clone)"), nullptr);
             continue;
@@ -192,8 +197,8 @@ TEST(Startup, TheRoadOutDependsOnTheLaunchAndTheRemoteSettings)
         EXPECT_NEAR(*ended, c.waitBeforeDuration + launch.data.sceneDuration, 3 * frame);
         if (c.service == Service::Answers)
         {
-            EXPECT_EQ(launch.remote->fetchCacheAges, std::vector<double>{0});
-            EXPECT_TRUE(launch.remote->developerMode);
+            EXPECT_EQ(remote.fetchCacheAges, std::vector<double>{0});
+            EXPECT_TRUE(remote.developerMode);
         }
     }
 }
@@ -204,7 +209,7 @@ TEST(Startup, TheRemoteSettingsReportTheirFailuresAndIgnoreLateAnswers)
         Launch launch;
         launch.Remote().dependencies = {false, "MissingPlayServices"};
         launch.Start();
-        launch.harness.Step();
+        launch.harness.Step(2);
         EXPECT_EQ(LauncherFirebase::Instance()->Status(), LauncherFirebase::WAITSTATUS::Failed);
         EXPECT_TRUE(launch.harness.Log().Contains(LogLevel::Error, "Could not resolve all Firebase dependencies: MissingPlayServices"));
         EXPECT_FALSE(LauncherFirebase::Instance()->RequireUpdate());
@@ -214,15 +219,15 @@ TEST(Startup, TheRemoteSettingsReportTheirFailuresAndIgnoreLateAnswers)
         Launch launch;
         launch.Store("privacyPolicy", 1);
         launch.Store("firstOpen", 1);
-        ScriptedRemoteSettings& remote = launch.Remote();
-        remote.answer = ScriptedRemoteSettings::Answer::Never;
-        remote.values = {{"androidVersion", "3.0"}, {"androidForceToUpdate", "true"}};
+        platform::FakeRemoteSettings& remote = launch.Remote();
+        remote.answerMode = AnswerMode::Manual;
+        launch.SetRemoteValues({{"androidVersion", "3.0"}, {"androidForceToUpdate", "true"}});
         launch.Start();
         launch.harness.RunFor(launch.data.fetchTimeoutSeconds + 0.1);
         EXPECT_EQ(LauncherFirebase::Instance()->Status(), LauncherFirebase::WAITSTATUS::Failed);
-        ASSERT_TRUE(remote.heldCheck);
-        remote.answer = ScriptedRemoteSettings::Answer::AtOnce;
-        remote.heldCheck(RemoteSettingsClient::DependencyCheck{true, "Available"});
+        EXPECT_TRUE(launch.harness.Log().Contains("did not answer within"));
+        EXPECT_EQ(remote.dependencyChecks, 1);
+        remote.AnswerDependencies();
         launch.harness.Step();
         EXPECT_EQ(LauncherFirebase::Instance()->Status(), LauncherFirebase::WAITSTATUS::Failed);
         EXPECT_FALSE(LauncherFirebase::Instance()->RequireUpdate());
@@ -230,13 +235,28 @@ TEST(Startup, TheRemoteSettingsReportTheirFailuresAndIgnoreLateAnswers)
     }
 }
 
+TEST(Startup, WithoutARemoteSettingsServiceTheFetchFailsAtOnce)
+{
+    LogCapture log;
+    log.Silence();
+    Device device;
+    Device::CurrentScope scope(device);
+    device.CreateNode("LauncherFirebase")->AddComponent<LauncherFirebase>();
+    device.Step(GameHarness::frameStep);
+    ASSERT_NE(LauncherFirebase::Instance(), nullptr);
+    EXPECT_EQ(LauncherFirebase::Instance()->Status(), LauncherFirebase::WAITSTATUS::Failed);
+    EXPECT_FALSE(LauncherFirebase::Instance()->RequireUpdate());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not resolve all Firebase dependencies: no remote-settings service"));
+}
+
 TEST(Startup, AWhiteListReplacesTheListLowerCased)
 {
     Launch launch;
-    launch.services->version = "2.0.1";
-    launch.Remote().values = {{"androidWhiteList201", R"([{"value":"Pixel-7"},{"value":"Tab S8"}])"}};
+    launch.fakes.deviceInfo.appVersion = "2.0.1";
+    // The list as the service holds it: a JSON array, which reads as its text.
+    ASSERT_TRUE(launch.Remote().SetRemoteValues(R"({"androidWhiteList201":[{"value":"Pixel-7"},{"value":"Tab S8"}]})"));
     launch.Start();
-    launch.harness.Step(2);
+    launch.harness.Step(3);
     const LauncherFirebase* firebase = LauncherFirebase::Instance();
     ASSERT_EQ(firebase->Status(), LauncherFirebase::WAITSTATUS::Finished);
     ASSERT_EQ(firebase->whiteListedDevices.size(), 2u);
@@ -271,7 +291,7 @@ TEST(Startup, TheConsentLinksOpenTheDocumentsOfTheSceneData)
     launch.harness.RunFor(1.5);
     ASSERT_TRUE(launch.harness.Tap("PrivacyPopup(Clone)/ButtonsGroup/TermsButton"));
     ASSERT_TRUE(launch.harness.Tap("PrivacyPopup(Clone)/ButtonsGroup/PrivacyButton"));
-    EXPECT_EQ(launch.services->links, (std::vector<std::string>{launch.data.termsLink, launch.data.privacyLink}));
+    EXPECT_EQ(launch.fakes.links.opened, (std::vector<std::string>{launch.data.termsLink, launch.data.privacyLink}));
     EXPECT_FALSE(launch.data.termsLink.empty());
     EXPECT_FALSE(StoredSettings::Has(launch.GetDevice().Settings(), PREFSKEYS::privacyPolicy));
 }
@@ -305,7 +325,7 @@ TEST(Startup, TheUpdatePopupSpeaksTheStoredLanguageElseTheDevicesOwn)
         {
             launch.Store("Language", *c.stored);
         }
-        launch.services->systemLanguage = c.system;
+        launch.fakes.deviceInfo.language = static_cast<platform::SystemLanguage>(c.system);
         Node* popup = launch.GetDevice().Instantiate("UpdatePopup");
         launch.harness.Step();
         const UpdatePopup* update = popup->GetComponent<UpdatePopup>();
