@@ -15,6 +15,7 @@
 #include "game/data/StorageManager.h"
 #include "game/data/WorldDataManager.h"
 #include "game/frame/AlphaZigZagUI.h"
+#include "game/frame/FramePlatform.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -87,7 +88,7 @@ StageDataManager* EnsurePersistentManagers(Device& device)
     }
     if (device.Instance<LocalizationManager>() == nullptr)
     {
-        device.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>();
+        device.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>()->deviceLanguage = FramePlatform::SystemLanguage(device);
     }
     if (device.Instance<RewardManager>() == nullptr)
     {
