@@ -320,6 +320,7 @@ void BuildFireworks(Node& canvas, StageManager& manager)
         emitter->gravity = {0, 500};
         emitter->size = 18;
         emitter->startColor = color;
+        emitter->image = HudSprites::Disc();
         node->SetActive(false);
         return node;
     };
