@@ -229,14 +229,14 @@ void BuildWinPopup(Node& root)
 void BuildLosePopup(Node& root)
 {
     auto* popup = root.AddComponent<LosePopup>();
-    const PopupFrame frame = BuildPopupFrame(root, {900, 820}, -430, SceneKit::coral);
+    const PopupFrame frame = BuildPopupFrame(root, {900, 680}, -400, SceneKit::coral);
     popup->popupBgImage = frame.card;
     popup->buttonsGroup = frame.buttons;
     popup->popupNameText = Title(*frame.card, "Stage Failed", 110);
     popup->memoryFlagsGroup = &MiniFlagGrid(*frame.card, "MemoryFlagsGroup", 220, 300, 740)->GetNode();
     Node& group = *frame.buttons;
-    popup->retryButton = RoleButton(group, "RetryButton", glyphRetry, SceneKit::gold, 180, {-180, 240}, Call(popup, &LosePopup::OnClickRetryButton));
-    popup->homeButton = RoleButton(group, "HomeButton", glyphHome, SceneKit::teal, 180, {180, 240}, Call(popup, &LosePopup::OnClickHomeButton));
+    popup->retryButton = RoleButton(group, "RetryButton", glyphRetry, SceneKit::gold, 180, {-180, 130}, Call(popup, &LosePopup::OnClickRetryButton));
+    popup->homeButton = RoleButton(group, "HomeButton", glyphHome, SceneKit::teal, 180, {180, 130}, Call(popup, &LosePopup::OnClickHomeButton));
 }
 
 // "1" on a gold coin, for the pay buttons.
@@ -253,7 +253,7 @@ Button* VideoButton(Node& group, std::function<void()> onClick, Vec2 position, T
 {
     Device& device = group.GetDevice();
     Button* video = SceneKit::IconButton(group, "VideoButton", SceneKit::Icon(device, glyphFilm), SceneKit::coral, 150, position, std::move(onClick));
-    freeText = SceneKit::Label(video->GetNode(), "FreeText", "Free", 34, Color::White(), {180, 50}, {0, 100}, Alignment::MiddleCenter,
+    freeText = SceneKit::Label(video->GetNode(), "FreeText", "Free", 34, SceneKit::coral, {180, 50}, {0, 100}, Alignment::MiddleCenter,
         "Fonts/DefaultBold");
     freeText->raycastTarget = false;
     return video;
@@ -341,7 +341,7 @@ void BuildBoosterOfferTexts(Node& card, Text*& title, Text*& alert1, Text*& aler
 void BuildBeginBoosterPopup(Node& root)
 {
     auto* popup = root.AddComponent<BeginBoosterPopup>();
-    const PopupFrame frame = BuildPopupFrame(root, {920, 980}, -580, SceneKit::gold);
+    const PopupFrame frame = BuildPopupFrame(root, {920, 880}, -540, SceneKit::gold);
     Node& card = *frame.card;
     popup->popupBgImage = frame.card;
     popup->buttonsGroup = frame.buttons;
@@ -355,20 +355,20 @@ void BuildBeginBoosterPopup(Node& root)
     AddBoosterItems(card, *popup, 350);
 
     Node& group = *frame.buttons;
-    popup->payButton = PayButton(group, Call(popup, &BeginBoosterPopup::OnPayButtonClick), {-180, 150});
+    popup->payButton = PayButton(group, Call(popup, &BeginBoosterPopup::OnPayButtonClick), {-180, 170});
     Text* free = nullptr;
-    Button* video = VideoButton(group, Call(popup, &BeginBoosterPopup::OnVideoButtonClick), {180, 150}, free);
+    Button* video = VideoButton(group, Call(popup, &BeginBoosterPopup::OnVideoButtonClick), {180, 170}, free);
     video->GetNode().SetActive(false);
     popup->videoButton = video;
     popup->freeText = free;
-    popup->cancelButton = RoleButton(group, "CloseButton", glyphClose, SceneKit::slate, 110, {380, -560},
+    popup->cancelButton = RoleButton(group, "CloseButton", glyphClose, SceneKit::slate, 110, {390, -530},
         Call(popup, &BeginBoosterPopup::OnCloseButtonClick));
 }
 
 void BuildFreeBoosterPopup(Node& root)
 {
     auto* popup = root.AddComponent<FreeBoosterPopup>();
-    const PopupFrame frame = BuildPopupFrame(root, {920, 980}, -580, SceneKit::teal);
+    const PopupFrame frame = BuildPopupFrame(root, {920, 860}, -540, SceneKit::teal);
     Node& card = *frame.card;
     popup->popupBgImage = frame.card;
     popup->buttonsGroup = frame.buttons;

@@ -262,13 +262,15 @@ void BuildHelp(Node& canvas, StageManager& manager)
     Node* root = SceneKit::Stretched(canvas, "HelpController");
     auto* help = root->AddComponent<HelpController>();
     Node* top = root->CreateChild("TopHelpPath");
-    RectLayout::Place(*top, {0.5f, 0}, {0, 560}, {960, 170});
+    // Between the flag and the palette.
+    RectLayout::Place(*top, {0.5f, 0}, {0, 1100}, {960, 170});
     help->topHelpPath = top;
     Node* middle = root->CreateChild("MiddleHelpPath");
     RectLayout::Place(*middle, {0.5f, 0}, {0, 900}, {960, 170});
     help->middleHelpPath = middle;
     Node* bottom = root->CreateChild("BotHelpPath");
-    RectLayout::Place(*bottom, {0.5f, 1}, {0, -320}, {960, 170});
+    // Over the booster bar.
+    RectLayout::Place(*bottom, {0.5f, 1}, {0, -275}, {960, 170});
     help->botHelpPath = bottom;
 
     auto icon = [&](std::string name, Vec2 centre, Vec2 size, Color color) {

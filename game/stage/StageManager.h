@@ -103,16 +103,24 @@ public:
     float showLoseDelay = 1.5f;
     float showLoseWCDelay = 1.5f;
 
+    // Templates; those of the memory, several-flags, one-zone and local-match screens come with
+    // their mechanics.
+    std::string multiplayerTurnPopupTemplate = "Popups/MultiplayerTurnPopup";
     std::string freeBoosterPopupTemplate = "Popups/FreeBoosterPopup";
     std::string losePopupTemplate = "Popups/LosePopup";
     std::string preLosePopupTemplate = "Popups/PreLosePopup";
     std::string winPopupTemplate = "Popups/WinPopup";
     std::string pausePopupTemplate = "Popups/PausePopup";
     std::string beginBoosterPopupTemplate = "Popups/BeginBoosterPopup";
+    std::string roundMemoryPopupTemplate = "Popups/RoundMemoryPopup";
+    std::string multiFlags2Template = "Stage/MultiFlags2";
+    std::string multiFlags4Template = "Stage/MultiFlags4";
     std::string countDownTemplate = "Hud/CountDown";
     std::string flagsLeftAlertTemplate = "Hud/FlagsLeftAlert";
     std::string flagNameTemplate = "Hud/FlagName";
+    std::string loadingPopupTemplate = "loadingPopup";
     std::string floatingTextTemplate = "Hud/FloatingText";
+    std::string targetedZoneTemplate = "Stage/TargetedZone";
     std::shared_ptr<const Image> disableSpriteData;
 
     void SetDelays(const StageDelays& delays);
