@@ -81,6 +81,7 @@ std::string CommandLine::Usage()
            "  --assets DIR         shipped content (default: the assets folder next to the program)\n"
            "  --seed N             seed of the random source\n"
            "  --scene NAME         start in this scene (default Boot)\n"
+           "  --stage ID           the stage that \"StageScene\" plays (with --scene StageScene)\n"
            "  --screenshot FILE    render offscreen, write the frame as PNG after --after seconds, exit\n"
            "  --after SECONDS      time to run before the screenshot (default 0)\n"
            "  --script FILE        play the commands of FILE (wait, wait-for, tap, touch, touch-node,\n"
@@ -144,7 +145,7 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
             continue;
         }
         const bool takesValue = name == "--data-dir" || name == "--assets" || name == "--seed" || name == "--scene" ||
-                                name == "--screenshot" || name == "--after" || name == "--script";
+                                name == "--screenshot" || name == "--after" || name == "--script" || name == "--stage";
         if (!takesValue)
         {
             return Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument \"" + name + "\"");
@@ -173,6 +174,10 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         else if (name == "--script")
         {
             options.script = *given;
+        }
+        else if (name == "--stage")
+        {
+            options.game.values["stage"] = *given;
         }
         else if (name == "--seed")
         {

@@ -4,13 +4,36 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pq
 {
 class Device;
+
+// Options that only the game reads, by name without the dashes ("stage" for `--stage ID`). The
+// application hands them to its device, where game code finds them with `device.Find<GameOptions>()`.
+struct GameOptions
+{
+    std::map<std::string, std::string, std::less<>> values;
+
+    // The value of an option, removed so that it acts once (a later visit of the same scene
+    // follows the game, not the command line).
+    std::optional<std::string> Take(std::string_view name)
+    {
+        auto found = values.find(name);
+        if (found == values.end())
+        {
+            return std::nullopt;
+        }
+        std::string value = std::move(found->second);
+        values.erase(found);
+        return value;
+    }
+};
 
 // What the player (or a script) asked of one run of the game.
 struct AppOptions
@@ -25,6 +48,7 @@ struct AppOptions
     std::filesystem::path script;
     // Runs the script without a window, at a fixed step, as fast as possible.
     bool offscreen = false;
+    GameOptions game;
     // Sets up the game's side of a fresh device (its services) before the first scene loads.
     std::function<void(Device&)> configureDevice;
 };

@@ -3,6 +3,7 @@
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
+#include "game/scenes/StageScene.h"
 #include "game/scenes/StartupScene.h"
 #include "game/stage/FlagTemplateBuilder.h"
 
@@ -17,5 +18,6 @@ void RegisterGameScenes()
     RegisterPaletteTemplates();
     RegisterHudTemplates();
     RegisterServiceTemplates();
+    RegisterStageScene();
 }
 }

@@ -48,6 +48,10 @@ TEST(CommandLine, EveryOptionIsRead)
     EXPECT_TRUE(parsed.options.offscreen);
 
     EXPECT_TRUE(Parse({"--script", "s.txt", "--offscreen"}).options.offscreen);
+    // The stage goes to the game, which takes it once.
+    ParsedCommandLine staged = Parse({"--scene", "StageScene", "--stage=w1s3"});
+    EXPECT_EQ(staged.options.game.Take("stage"), "w1s3");
+    EXPECT_FALSE(staged.options.game.Take("stage"));
     EXPECT_EQ(Parse({"--help"}).action, ParsedCommandLine::Action::Help);
     EXPECT_EQ(Parse({"--seed", "1", "--version"}).action, ParsedCommandLine::Action::Version);
 }
@@ -70,6 +74,7 @@ TEST(CommandLine, BadInputIsRefusedWithAReason)
         {{"--screenshot", "a.png", "--after", "nan"}, "--after needs a number of seconds"},
         {{"--scene="}, "--scene needs a value"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--stage"}, "--stage needs a value"},
         {{"--offscreen"}, "--offscreen needs --script or --screenshot"},
         {{"--help=yes"}, "--help takes no value"},
     };

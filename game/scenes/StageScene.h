@@ -1,0 +1,8 @@
+#pragma once
+
+namespace pq
+{
+// "StageScene", one single-player stage, with the templates of its popups.
+void RegisterStageScene();
+void RegisterStagePopupTemplates();
+}

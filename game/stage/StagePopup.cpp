@@ -1,0 +1,184 @@
+#include "game/stage/StagePopup.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/data/LocalizationManager.h"
+#include "game/frame/LoadingPopup.h"
+#include "game/data/StageDO.h"
+#include "game/data/TextCase.h"
+#include "game/data/StorageManager.h"
+#include "game/stage/BoosterButtonUI.h"
+#include "game/stage/Dynamic.h"
+#include "game/stage/StageManager.h"
+
+namespace pq
+{
+std::string StagePopup::CloneName(std::string_view templateName)
+{
+    const size_t slash = templateName.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? templateName : templateName.substr(slash + 1);
+    return std::string(last) + "(Clone)";
+}
+
+Node* StagePopup::FindOpen(const Device& device, std::string_view templateName)
+{
+    return device.Find(CloneName(templateName));
+}
+
+Node* StagePopup::OpenOnce(Device& device, std::string_view templateName, Node* parent)
+{
+    if (FindOpen(device, templateName) != nullptr)
+    {
+        return nullptr;
+    }
+    if (!TemplateRegistry::Has(templateName))
+    {
+        Log::Error("No popup template \"", templateName, "\"; nothing opens");
+        return nullptr;
+    }
+    return device.Instantiate(templateName, parent);
+}
+
+void StagePopup::RequestSceneChange(Device& device, std::string_view sceneName)
+{
+    LoadingPopup::RequestTransition(device, sceneName);
+}
+
+void StagePopup::SetTrigger(Node& node, std::string_view trigger)
+{
+    if (Animator* animator = node.GetComponent<Animator>())
+    {
+        animator->SetTrigger(trigger);
+    }
+}
+
+void StagePopup::SetLocalizedText(Text* text, LOCALIZED_TEXT key, bool upperCase)
+{
+    if (text == nullptr)
+    {
+        return;
+    }
+    const LocalizationManager* localization = LocalizationManager::Instance();
+    const std::string value = localization != nullptr ? localization->GetLocalizedValue(key) : std::string(EnumName(key));
+    text->text = upperCase ? TextCase::ToUpper(value) : value;
+    if (localization != nullptr && localization->RequireBoldCharacters() && !localization->specialFont.empty())
+    {
+        text->font = localization->specialFont;
+    }
+}
+
+StageManager* StagePopup::Manager() const
+{
+    return GetDevice().FindObjectOfType<StageManager>();
+}
+
+Dynamic* StagePopup::Mechanic() const
+{
+    const StageManager* manager = Manager();
+    return manager != nullptr ? manager->StageDynamic() : nullptr;
+}
+
+bool StagePopup::IsMission() const
+{
+    const StageManager* manager = Manager();
+    return manager != nullptr && manager->IsMission();
+}
+
+void StagePopup::DetachButtonsGroup()
+{
+    Node* group = buttonsGroup.Get();
+    if (group == nullptr)
+    {
+        return;
+    }
+    if (Animator* own = group->GetComponent<Animator>())
+    {
+        own->Rebind();
+        GetDevice().Destroy(own);
+    }
+    Node* background = popupBgImage.Get();
+    if (background != nullptr && group->Parent() != background)
+    {
+        group->SetParent(background, true);
+    }
+}
+
+void StagePopup::Close(double destroyDelay)
+{
+    DetachButtonsGroup();
+    SetTrigger(GetNode(), "Close");
+    DestroyAfter(destroyDelay);
+}
+
+void StagePopup::DestroyAfter(double seconds)
+{
+    GetDevice().Destroy(&GetNode(), seconds);
+}
+
+void StagePopup::SetInteractable(const Handle<Button>& button, bool interactable)
+{
+    if (Button* b = button.Get())
+    {
+        b->SetInteractable(interactable);
+    }
+}
+
+void StagePopup::SetActive(const Handle<Button>& button, bool active)
+{
+    if (Button* b = button.Get())
+    {
+        b->GetNode().SetActive(active);
+    }
+}
+
+void StagePopup::ShowBoosterItems(const Handle<BoosterButtonUI>& superEraser, const Handle<BoosterButtonUI>& rocket,
+    const Handle<BoosterButtonUI>& hint, const Handle<BoosterButtonUI>& wild, bool withPlusSign) const
+{
+    const StageManager* manager = Manager();
+    const StageDO* stage = manager != nullptr ? manager->StageData() : nullptr;
+    if (stage == nullptr)
+    {
+        return;
+    }
+    auto show = [withPlusSign](const Handle<BoosterButtonUI>& item, int amount) {
+        if (BoosterButtonUI* booster = item.Get())
+        {
+            booster->GetNode().SetActive(true);
+            if (Text* count = booster->boosterCountText.Get())
+            {
+                count->text = (withPlusSign ? "+" : "") + std::to_string(amount);
+            }
+        }
+    };
+    for (INGAMEBOOSTERTYPE kind : stage->InGameBoosters())
+    {
+        switch (kind)
+        {
+        case INGAMEBOOSTERTYPE::Eraser:
+            show(superEraser, stage->EraserBoosterStartPack());
+            break;
+        case INGAMEBOOSTERTYPE::Rocket:
+            show(rocket, stage->RocketBoosterStartPack());
+            break;
+        case INGAMEBOOSTERTYPE::ColorHint:
+            show(hint, stage->HintBoosterStartPack());
+            break;
+        case INGAMEBOOSTERTYPE::WildCard:
+            show(wild, stage->WildBoosterStartPack());
+            break;
+        case INGAMEBOOSTERTYPE::PirateFlag:
+        case INGAMEBOOSTERTYPE::ExtraContinue:
+            break;
+        }
+    }
+}
+
+int StagePopup::Coins()
+{
+    const StorageManager* store = StorageManager::Instance();
+    return store != nullptr ? store->ItemStorage().Coins() : 0;
+}
+}

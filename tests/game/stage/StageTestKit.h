@@ -1,0 +1,234 @@
+#pragma once
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/EventRecorder.h"
+#include "engine/core/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/data/StageDO.h"
+#include "game/data/StageDataManager.h"
+#include "game/data/StorageManager.h"
+#include "game/mechanics/DynamicLosedColor.h"
+#include "game/stage/Flag.h"
+#include "game/stage/Palette.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageManagerServices.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace pq::stagetest
+{
+// A lost-colour stage of world 1 for a test: flags from a list of the catalogue's usual ones,
+// star targets, lives, boosters. Tests change the record before adding it.
+inline StageDO FixtureStage(std::string id, int flagCount, std::vector<int> targets, int lives)
+{
+    // Flags with two or three colours, so every palette has room for decoys.
+    static const FLAG_TYPE pool[] = {FLAG_TYPE::Italy, FLAG_TYPE::France, FLAG_TYPE::Germany, FLAG_TYPE::Poland,
+        FLAG_TYPE::Austria, FLAG_TYPE::Belgium, FLAG_TYPE::Ireland, FLAG_TYPE::Nigeria, FLAG_TYPE::Peru, FLAG_TYPE::Romania,
+        FLAG_TYPE::Chad, FLAG_TYPE::Mali, FLAG_TYPE::Guinea, FLAG_TYPE::Indonesia, FLAG_TYPE::Monaco, FLAG_TYPE::Ukraine};
+    StageDO stage;
+    stage.id = std::move(id);
+    stage.number = 40;
+    stage.name = "Fixture";
+    stage.levelType = LEVELTYPE::LostColor;
+    stage.palette = PALETTE_TYPE::Palette3;
+    RoundDO round;
+    for (int i = 0; i < flagCount; ++i)
+    {
+        round.flags.push_back(pool[static_cast<size_t>(i) % std::size(pool)]);
+    }
+    stage.flagsRounds.push_back(round);
+    stage.loseCondition = {LOSECONDITION::Errors, lives};
+    for (int target : targets)
+    {
+        stage.stars.push_back({target});
+    }
+    return stage;
+}
+
+// A stage played as a player would: taps on the palette and touches on the flag's grey region,
+// through the harness. `Start` enters "StageScene" with the stage id given on the command line.
+class StageDriver
+{
+public:
+    explicit StageDriver(GameHarness& harness) : harness(harness) {}
+
+    // Records added to the catalogue of world 1 before the scene loads (fixture stages).
+    void AddStage(const std::string& id, const std::string& json)
+    {
+        harness.GetDevice().GetResources().AddText("Levels/w1/" + id, json);
+    }
+
+    void AddStage(const StageDO& stage) { AddStage(stage.id, json::ToText(stage)); }
+
+    void Start(const std::string& stageId)
+    {
+        Device& device = harness.GetDevice();
+        GameOptions options;
+        options.values["stage"] = stageId;
+        device.Set<GameOptions>(std::make_unique<GameOptions>(options));
+        harness.LoadScene("StageScene");
+        harness.Step(2);
+    }
+
+    StageManager& Manager() const { return *harness.FindComponent<StageManager>(); }
+    DynamicLosedColor* Mechanic() const { return dynamic_cast<DynamicLosedColor*>(Manager().StageDynamic()); }
+    StageDO& Stage() const { return *Manager().StageData(); }
+    StorageManager& Store() const { return *StorageManager::Instance(); }
+    EventRecorder& Events() const { return harness.Events(); }
+
+    Flag* CurrentFlag() const { return Mechanic() != nullptr ? Mechanic()->CurrentFlag() : nullptr; }
+    Palette* CurrentPalette() const { return Mechanic() != nullptr ? Mechanic()->CurrentPalette() : nullptr; }
+
+    // The index, among the flag's region images, of the lost region.
+    size_t LostRegionIndex() const
+    {
+        const Flag* flag = CurrentFlag();
+        const Node* group = flag->GetNode().Child("FlagMapingItems_Group");
+        const Node* lost = &flag->losedColorImage->GetNode();
+        for (size_t i = 0; i < group->ChildCount(); ++i)
+        {
+            if (group->GetChild(i) == lost)
+            {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "the lost region is not among the flag's regions";
+        return 0;
+    }
+
+    // Taps the palette button of that colour; false when the palette offers no such colour.
+    bool PickColor(Color color)
+    {
+        const Palette* palette = CurrentPalette();
+        if (palette == nullptr)
+        {
+            return false;
+        }
+        for (size_t i = 0; i < palette->colorButtons.size(); ++i)
+        {
+            const UiImage* image = palette->ButtonImageAt(i);
+            if (image != nullptr && image->color == color)
+            {
+                return harness.Tap(palette->colorButtons[i].Get());
+            }
+        }
+        return false;
+    }
+
+    // Any palette colour but the lost one.
+    bool PickWrongColor()
+    {
+        const Palette* palette = CurrentPalette();
+        const Color lost = CurrentFlag()->GetLosedColor().value_or(Color::Clear());
+        for (size_t i = 0; palette != nullptr && i < palette->colorButtons.size(); ++i)
+        {
+            const UiImage* image = palette->ButtonImageAt(i);
+            if (image != nullptr && image->color != lost)
+            {
+                return harness.Tap(palette->colorButtons[i].Get());
+            }
+        }
+        return false;
+    }
+
+    void TouchLostRegion() { harness.TouchRegion(CurrentFlag()->GetNode(), LostRegionIndex()); }
+
+    void PaintRight()
+    {
+        ASSERT_TRUE(PickColor(CurrentFlag()->GetLosedColor().value())) << "the palette offers the lost colour";
+        TouchLostRegion();
+    }
+
+    void PaintWrong()
+    {
+        ASSERT_TRUE(PickWrongColor());
+        TouchLostRegion();
+    }
+
+    // Waits until the next flag is on screen and playable.
+    bool WaitForNextFlag(const Flag* previous)
+    {
+        return harness.RunUntil(
+            [&] {
+                const DynamicLosedColor* mechanic = Mechanic();
+                return mechanic != nullptr && mechanic->CurrentFlag() != previous && mechanic->CurrentPalette() != nullptr &&
+                    mechanic->GameState() == GAME_STATE::Playing;
+            },
+            5);
+    }
+
+    // Plays the flag on screen right (or wrong) and waits for the next one unless it was the last.
+    void PlayFlag(bool right)
+    {
+        const Flag* flag = CurrentFlag();
+        ASSERT_NE(flag, nullptr);
+        if (right)
+        {
+            PaintRight();
+        }
+        else
+        {
+            PaintWrong();
+        }
+        if (!Mechanic()->FlagsLeft().empty() && Mechanic()->GameState() == GAME_STATE::Playing)
+        {
+            ASSERT_TRUE(WaitForNextFlag(flag));
+        }
+    }
+
+    bool WaitFor(std::string_view name, double seconds = 10)
+    {
+        return harness.RunUntil([&] { return harness.Find(name) != nullptr; }, seconds);
+    }
+
+    // Live flags and palettes of the scene, not counting those on their way out.
+    size_t ActiveFlags() const
+    {
+        size_t count = 0;
+        for (const Flag* flag : harness.GetDevice().FindObjectsOfType<Flag>())
+        {
+            count += flag->GetNode().ActiveInHierarchy() ? 1 : 0;
+        }
+        return count;
+    }
+    size_t Palettes() const { return harness.GetDevice().FindObjectsOfType<Palette>(true).size(); }
+
+    // The texts of the flags-left toasts on screen.
+    std::vector<std::string> Toasts() const
+    {
+        std::vector<std::string> texts;
+        if (const Node* parent = Manager().flagAlertParent.Get())
+        {
+            for (const auto& child : parent->Children())
+            {
+                if (const Text* text = child->GetComponentInChildren<Text>(true); text != nullptr && !child->DestroyQueued())
+                {
+                    texts.push_back(text->text);
+                }
+            }
+        }
+        return texts;
+    }
+
+    size_t CountEvents(std::string_view kind, std::string_view detail) const
+    {
+        const auto events = Events().OfKind(kind);
+        return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const RecordedEvent& e) { return e.detail == detail; }));
+    }
+
+    Button* ButtonAt(std::string_view path) const
+    {
+        Node* node = harness.Find(path);
+        return node != nullptr ? node->GetComponent<Button>() : nullptr;
+    }
+
+    GameHarness& harness;
+};
+}
