@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Manager.h"
 #include "game/data/JsonClassParser.h"
 #include "game/frame/FramePlatform.h"
 #include "platform/remotesettings/RemoteSettings.h"
@@ -22,22 +23,12 @@ std::string Lower(std::string text)
 
 LauncherFirebase* LauncherFirebase::Instance()
 {
-    Device* device = Device::CurrentOrNull();
-    return device == nullptr ? nullptr : device->Instance<LauncherFirebase>();
+    return CurrentInstance<LauncherFirebase>();
 }
 
 void LauncherFirebase::OnCreate()
 {
-    Device& device = GetDevice();
-    if (!device.RegisterInstance(this))
-    {
-        device.Destroy(&GetNode());
-        return;
-    }
-    if (GetNode().Parent() == nullptr)
-    {
-        device.DontDestroyOnLoad(&GetNode());
-    }
+    RegisterManager(*this);
 }
 
 void LauncherFirebase::OnStart()

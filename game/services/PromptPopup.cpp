@@ -6,6 +6,7 @@
 #include "game/data/LocalizationManager.h"
 #include "game/data/StoredSettings.h"
 #include "game/data/TextCase.h"
+#include "game/frame/PopupIdiom.h"
 
 namespace pq
 {
@@ -16,31 +17,13 @@ constexpr double firstPromptButtonsDelay = 1.3;
 
 bool PromptPopup::BeginClose()
 {
-    if (closing)
-    {
-        return false;
-    }
-    closing = true;
-    return true;
+    return closeGuard.Begin();
 }
 
 void PromptPopup::ClosePopup()
 {
-    Node* group = buttonsGroup.Get();
-    Node* background = popupBgImage.Get();
-    if (group != nullptr && background != nullptr)
-    {
-        if (Animator* own = group->GetComponent<Animator>())
-        {
-            GetDevice().Destroy(own);
-        }
-        group->SetParent(background, true);
-    }
-    if (Animator* animator = GetComponent<Animator>())
-    {
-        animator->SetTrigger("Close");
-    }
-    GetDevice().Destroy(&GetNode(), destroyDelay);
+    PopupIdiom::DetachButtonsGroup(buttonsGroup.Get(), popupBgImage.Get());
+    PopupIdiom::CloseAndDestroy(GetNode(), destroyDelay);
 }
 
 Routine PromptPopup::ShowButtonsAfter(double seconds)

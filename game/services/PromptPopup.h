@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "game/data/LocalizationData.h"
+#include "game/frame/PopupIdiom.h"
 
 namespace pq
 {
@@ -20,7 +21,7 @@ public:
     // Hidden in the template until ShowButtonsAfter.
     Handle<Node> buttonsGroup;
 
-    bool Closing() const { return closing; }
+    bool Closing() const { return closeGuard.Closing(); }
 
 protected:
     // True for the first close only; the caller then plays its sounds and runs its handlers.
@@ -33,6 +34,6 @@ protected:
     static void SetLocalizedText(const Handle<Text>& widget, LOCALIZED_TEXT key, bool upperCase = false);
 
 private:
-    bool closing = false;
+    PopupCloseGuard closeGuard;
 };
 }

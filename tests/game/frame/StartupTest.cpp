@@ -2,6 +2,7 @@
 
 #include "engine/store/SettingsStore.h"
 #include "game/data/StoredSettings.h"
+#include "game/frame/ConfigManager.h"
 #include "game/frame/LauncherFirebase.h"
 #include "game/frame/LogoSceneController.h"
 #include "game/frame/UpdatePopup.h"
@@ -233,6 +234,31 @@ TEST(Startup, TheRemoteSettingsReportTheirFailuresAndIgnoreLateAnswers)
         EXPECT_FALSE(LauncherFirebase::Instance()->RequireUpdate());
         EXPECT_TRUE(remote.fetchCacheAges.empty());
     }
+}
+
+TEST(Startup, TheFirstScenesHoldersSurviveAndAReturnToItKeepsTheFirstOnes)
+{
+    Launch launch;
+    launch.Store("privacyPolicy", 1);
+    launch.Start();
+    EXPECT_EQ(ConfigManager::Instance(), nullptr) << "none until its scene has started";
+    launch.harness.Step(4);
+    ConfigManager* config = ConfigManager::Instance();
+    LauncherFirebase* firebase = LauncherFirebase::Instance();
+    ASSERT_NE(config, nullptr);
+    ASSERT_NE(firebase, nullptr);
+    EXPECT_EQ(config->starOnTextColor, launch.data.starOnTextColor);
+    ASSERT_TRUE(firebase->HasEnded());
+
+    // Back on the first scene from a later one: the copies go, the first holders stay, and the
+    // start-up does not wait for the remote settings again.
+    launch.RunToTheEnd();
+    launch.harness.LoadScene("Boot");
+    launch.harness.Step(2);
+    EXPECT_EQ(ConfigManager::Instance(), config);
+    EXPECT_EQ(LauncherFirebase::Instance(), firebase);
+    EXPECT_EQ(launch.GetDevice().FindObjectsOfType<LauncherFirebase>().size(), 1u);
+    EXPECT_EQ(launch.GetDevice().FindObjectsOfType<ConfigManager>().size(), 1u);
 }
 
 TEST(Startup, WithoutARemoteSettingsServiceTheFetchFailsAtOnce)
