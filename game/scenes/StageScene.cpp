@@ -158,6 +158,10 @@ void BuildHeader(Node& canvas, StageManager& manager)
     Node* stars = head.CreateChild("StarsGroup");
     RectLayout::Place(*stars, {0.5f, 0}, {0, 249}, {300, 90});
     manager.starsGroup = stars;
+    // A mission shows its one star in the middle.
+    auto* starsRow = stars->AddComponent<HorizontalLayoutGroup>();
+    starsRow->spacing = 4;
+    starsRow->childAlignment = Alignment::MiddleCenter;
     auto frame = [&](std::string name, float x, Handle<Node>& earned, Handle<Text>& counter) {
         Text* outline = SceneKit::Label(*stars, name + "Main", IconGlyph(glyphStar), 80, starFrameColor, {96, 90}, {x, 0}, Alignment::MiddleCenter, "Fonts/Icons");
         outline->wrap = false;

@@ -179,8 +179,6 @@ bool StageManager::HasFreeBoosterOffer(std::string_view stageId)
     return Contains(stageId, freeOfferStages);
 }
 
-void StageManager::OnCreate() {}
-
 void StageManager::OnStart()
 {
     Device& device = GetDevice();

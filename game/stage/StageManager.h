@@ -125,7 +125,6 @@ public:
 
     void SetDelays(const StageDelays& delays);
 
-    void OnCreate() override;
     void OnStart() override;
 
     StageDO* StageData() const { return stageDO; }
