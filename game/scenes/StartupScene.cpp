@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/ui/Canvas.h"
+#include "game/data/ColorLibrary.h"
 #include "game/data/LocalizationManager.h"
 #include "game/data/RewardManager.h"
 #include "game/data/StageDataManager.h"
@@ -17,6 +18,7 @@
 #include "game/scenes/FrameSceneData.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
+#include "game/stage/MiniFlagManager.h"
 
 namespace pq
 {
@@ -55,6 +57,8 @@ void BuildStartupScene(Device& device)
         resources.LoadText("Scenes/OnLineMultiplayerDificulty");
     device.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>()->deviceLanguage = FramePlatform::SystemLanguage(device);
     device.CreateNode("RewardManager")->AddComponent<RewardManager>()->flagRewardsTextAsset = resources.LoadText("Scenes/RewardFlags");
+    device.CreateNode("ColorLibrary")->AddComponent<ColorLibrary>();
+    device.CreateNode("MiniFlagManager")->AddComponent<MiniFlagManager>();
     // The reminder manager's object waits, inactive, for the player's consent.
     Node* reminders = BuildPersistentServices(device).notificationManager;
     BuildSceneServices(device);
