@@ -1,6 +1,7 @@
 #include "game/data/TextCase.h"
 
 #include "engine/core/Log.h"
+#include "game/data/Utf8.h"
 
 #include <locale.h>
 #include <wctype.h>
@@ -22,93 +23,6 @@ locale_t UnicodeLocale()
         return made;
     }();
     return locale;
-}
-
-// Reads one code point at text[i]; a byte that starts no valid sequence reads as itself with
-// length 1 and is reported as invalid.
-char32_t Decode(std::string_view text, size_t i, size_t& length, bool& valid)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    length = 1;
-    valid = true;
-    if (lead < 0x80)
-    {
-        return lead;
-    }
-    size_t extra = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0)
-    {
-        extra = 1;
-        code = lead & 0x1F;
-        minimum = 0x80;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        extra = 2;
-        code = lead & 0x0F;
-        minimum = 0x800;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        extra = 3;
-        code = lead & 0x07;
-        minimum = 0x10000;
-    }
-    else
-    {
-        valid = false;
-        return lead;
-    }
-    if (i + extra >= text.size())
-    {
-        valid = false;
-        return lead;
-    }
-    for (size_t k = 1; k <= extra; ++k)
-    {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-        {
-            valid = false;
-            return lead;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-    {
-        valid = false;
-        return lead;
-    }
-    length = extra + 1;
-    return code;
-}
-
-void Encode(char32_t code, std::string& out)
-{
-    if (code < 0x80)
-    {
-        out += static_cast<char>(code);
-    }
-    else if (code < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else if (code < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 char32_t Upper(char32_t code)
@@ -134,9 +48,9 @@ std::string TextCase::ToUpper(std::string_view text)
     while (i < text.size())
     {
         size_t length = 1;
-        bool valid = true;
-        const char32_t code = Decode(text, i, length, valid);
-        if (!valid)
+        const std::optional<uint32_t> decoded = Utf8::DecodeAt(text, i, length);
+        const char32_t code = decoded.value_or(0);
+        if (!decoded)
         {
             upper += text[i];
         }
@@ -147,7 +61,7 @@ std::string TextCase::ToUpper(std::string_view text)
         }
         else
         {
-            Encode(Upper(code), upper);
+            Utf8::Append(upper, Upper(code));
         }
         i += length;
     }

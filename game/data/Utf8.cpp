@@ -2,57 +2,68 @@
 
 namespace pq
 {
+std::optional<uint32_t> Utf8::DecodeAt(std::string_view text, size_t at, size_t& length)
+{
+    length = 1;
+    const auto lead = static_cast<uint8_t>(text[at]);
+    size_t size;
+    uint32_t point;
+    uint32_t lowest;
+    if (lead < 0x80)
+    {
+        return lead;
+    }
+    else if ((lead & 0xE0) == 0xC0)
+    {
+        size = 2;
+        point = lead & 0x1F;
+        lowest = 0x80;
+    }
+    else if ((lead & 0xF0) == 0xE0)
+    {
+        size = 3;
+        point = lead & 0x0F;
+        lowest = 0x800;
+    }
+    else if ((lead & 0xF8) == 0xF0)
+    {
+        size = 4;
+        point = lead & 0x07;
+        lowest = 0x10000;
+    }
+    else
+    {
+        return std::nullopt;
+    }
+    if (at + size > text.size())
+    {
+        return std::nullopt;
+    }
+    for (size_t k = 1; k < size; ++k)
+    {
+        const auto next = static_cast<uint8_t>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+        {
+            return std::nullopt;
+        }
+        point = (point << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and points past the last plane are not UTF-8.
+    if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+    {
+        return std::nullopt;
+    }
+    length = size;
+    return point;
+}
+
 bool Utf8::IsValid(std::string_view text)
 {
     size_t i = 0;
     while (i < text.size())
     {
-        const auto lead = static_cast<uint8_t>(text[i]);
         size_t length;
-        uint32_t point;
-        uint32_t lowest;
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        else if ((lead & 0xE0) == 0xC0)
-        {
-            length = 2;
-            point = lead & 0x1F;
-            lowest = 0x80;
-        }
-        else if ((lead & 0xF0) == 0xE0)
-        {
-            length = 3;
-            point = lead & 0x0F;
-            lowest = 0x800;
-        }
-        else if ((lead & 0xF8) == 0xF0)
-        {
-            length = 4;
-            point = lead & 0x07;
-            lowest = 0x10000;
-        }
-        else
-        {
-            return false;
-        }
-        if (i + length > text.size())
-        {
-            return false;
-        }
-        for (size_t k = 1; k < length; ++k)
-        {
-            const auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-            {
-                return false;
-            }
-            point = (point << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and points past the last plane are not UTF-8.
-        if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        if (!DecodeAt(text, i, length))
         {
             return false;
         }
