@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/LocalizationManager.h"
 #include "game/frame/LoadingPopup.h"
+#include "game/frame/PopupIdiom.h"
 #include "game/data/StageDO.h"
 #include "game/data/TextCase.h"
 #include "game/data/StorageManager.h"
@@ -18,28 +19,17 @@ namespace pq
 {
 std::string StagePopup::CloneName(std::string_view templateName)
 {
-    const size_t slash = templateName.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? templateName : templateName.substr(slash + 1);
-    return std::string(last) + "(Clone)";
+    return PopupIdiom::CloneName(templateName);
 }
 
 Node* StagePopup::FindOpen(const Device& device, std::string_view templateName)
 {
-    return device.Find(CloneName(templateName));
+    return PopupIdiom::FindOpen(device, templateName);
 }
 
 Node* StagePopup::OpenOnce(Device& device, std::string_view templateName, Node* parent)
 {
-    if (FindOpen(device, templateName) != nullptr)
-    {
-        return nullptr;
-    }
-    if (!TemplateRegistry::Has(templateName))
-    {
-        Log::Error("No popup template \"", templateName, "\"; nothing opens");
-        return nullptr;
-    }
-    return device.Instantiate(templateName, parent);
+    return PopupIdiom::OpenOnce(device, templateName, parent);
 }
 
 void StagePopup::RequestSceneChange(Device& device, std::string_view sceneName)
@@ -49,10 +39,7 @@ void StagePopup::RequestSceneChange(Device& device, std::string_view sceneName)
 
 void StagePopup::SetTrigger(Node& node, std::string_view trigger)
 {
-    if (Animator* animator = node.GetComponent<Animator>())
-    {
-        animator->SetTrigger(trigger);
-    }
+    PopupIdiom::SetTrigger(node, trigger);
 }
 
 void StagePopup::SetLocalizedText(Text* text, LOCALIZED_TEXT key, bool upperCase)
