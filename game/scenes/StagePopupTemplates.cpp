@@ -338,21 +338,27 @@ void BuildBoosterOfferTexts(Node& card, Text*& title, Text*& alert1, Text*& aler
     FromTop(alert2->GetNode(), {0, 500});
 }
 
+// The card both booster offers share: title, two alert lines and the row of boosters.
+template <class Offer>
+void FillBoosterOfferCard(const PopupFrame& frame, Offer& popup)
+{
+    popup.popupBgImage = frame.card;
+    popup.buttonsGroup = frame.buttons;
+    Text* title = nullptr;
+    Text* alert1 = nullptr;
+    Text* alert2 = nullptr;
+    BuildBoosterOfferTexts(*frame.card, title, alert1, alert2);
+    popup.popupNameText = title;
+    popup.alert1Text = alert1;
+    popup.alert2Text = alert2;
+    AddBoosterItems(*frame.card, popup, 350);
+}
+
 void BuildBeginBoosterPopup(Node& root)
 {
     auto* popup = root.AddComponent<BeginBoosterPopup>();
     const PopupFrame frame = BuildPopupFrame(root, {920, 880}, -540, SceneKit::gold);
-    Node& card = *frame.card;
-    popup->popupBgImage = frame.card;
-    popup->buttonsGroup = frame.buttons;
-    Text* title = nullptr;
-    Text* alert1 = nullptr;
-    Text* alert2 = nullptr;
-    BuildBoosterOfferTexts(card, title, alert1, alert2);
-    popup->popupNameText = title;
-    popup->alert1Text = alert1;
-    popup->alert2Text = alert2;
-    AddBoosterItems(card, *popup, 350);
+    FillBoosterOfferCard(frame, *popup);
 
     Node& group = *frame.buttons;
     popup->payButton = PayButton(group, Call(popup, &BeginBoosterPopup::OnPayButtonClick), {-180, 170});
@@ -369,17 +375,7 @@ void BuildFreeBoosterPopup(Node& root)
 {
     auto* popup = root.AddComponent<FreeBoosterPopup>();
     const PopupFrame frame = BuildPopupFrame(root, {920, 860}, -540, SceneKit::teal);
-    Node& card = *frame.card;
-    popup->popupBgImage = frame.card;
-    popup->buttonsGroup = frame.buttons;
-    Text* title = nullptr;
-    Text* alert1 = nullptr;
-    Text* alert2 = nullptr;
-    BuildBoosterOfferTexts(card, title, alert1, alert2);
-    popup->popupNameText = title;
-    popup->alert1Text = alert1;
-    popup->alert2Text = alert2;
-    AddBoosterItems(card, *popup, 350);
+    FillBoosterOfferCard(frame, *popup);
     Button* take = SceneKit::IconButton(*frame.buttons, "FreeButton", SceneKit::Icon(root.GetDevice(), glyphGift), SceneKit::teal, 200, {0, 170},
         Call(popup, &FreeBoosterPopup::OnFreeButtonClick));
     popup->freeButton = take;
