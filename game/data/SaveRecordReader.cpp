@@ -30,6 +30,20 @@ bool Parse(std::string_view text, Json& tree, std::string& problem)
     return true;
 }
 
+bool ParseObject(std::string_view text, Json& tree, std::string& problem)
+{
+    if (!Parse(text, tree, problem))
+    {
+        return false;
+    }
+    if (!tree.is_object())
+    {
+        problem = "expected an object";
+        return false;
+    }
+    return true;
+}
+
 // An absent key is fine; a present one must hold an array.
 bool ArrayOrAbsent(const Json& object, const char* key, std::string& problem)
 {
@@ -91,13 +105,8 @@ bool SaveRecordReader::ReadSaveData(std::string_view text, SaveDataDO& out, std:
 bool SaveRecordReader::ReadWorld(std::string_view text, WorldStorageDO& out, std::string& problem, bool* repaired)
 {
     Json tree;
-    if (!Parse(text, tree, problem))
+    if (!ParseObject(text, tree, problem))
     {
-        return false;
-    }
-    if (!tree.is_object())
-    {
-        problem = "expected an object";
         return false;
     }
     WorldStorageDO world;
@@ -220,13 +229,8 @@ bool SaveRecordReader::ReadItems(std::string_view text, ItemStorageDO& out, std:
 bool SaveRecordReader::ReadCustomFlag(std::string_view text, CustomFlagDO& out, std::string& problem, bool* repaired)
 {
     Json tree;
-    if (!Parse(text, tree, problem))
+    if (!ParseObject(text, tree, problem))
     {
-        return false;
-    }
-    if (!tree.is_object())
-    {
-        problem = "expected an object";
         return false;
     }
     CustomFlagDO flag;
