@@ -85,6 +85,9 @@ constexpr Form forms[] = {
     {"back", ScriptCommand::Kind::Back, 0, 0, "back"},
     {"screenshot", ScriptCommand::Kind::Screenshot, 1, 1, "screenshot FILE"},
     {"expect", ScriptCommand::Kind::Expect, 1, 1, "expect NAME"},
+    {"expect-not", ScriptCommand::Kind::ExpectNot, 1, 1, "expect-not NAME"},
+    {"drag", ScriptCommand::Kind::Drag, 4, 5, "drag X1 Y1 X2 Y2 [SECONDS]"},
+    {"swipe", ScriptCommand::Kind::Drag, 4, 5, "swipe X1 Y1 X2 Y2 [SECONDS]"},
     {"quit", ScriptCommand::Kind::Quit, 0, 0, "quit"},
 };
 }
@@ -180,6 +183,33 @@ std::optional<Script> Script::Parse(std::string_view text, std::string name, std
                 return std::nullopt;
             }
             command.point = {static_cast<float>(*x), static_cast<float>(*y)};
+            break;
+        }
+        case ScriptCommand::Kind::Drag:
+        {
+            std::optional<double> values[4];
+            for (size_t i = 0; i < 4; ++i)
+            {
+                values[i] = Number(split.words[i + 1]);
+            }
+            if (!values[0] || !values[1] || !values[2] || !values[3])
+            {
+                error = where + word + " needs four numbers in canvas units";
+                return std::nullopt;
+            }
+            command.point = {static_cast<float>(*values[0]), static_cast<float>(*values[1])};
+            command.endPoint = {static_cast<float>(*values[2]), static_cast<float>(*values[3])};
+            command.seconds = defaultDragSeconds;
+            if (args == 5)
+            {
+                auto seconds = Number(split.words[5]);
+                if (!seconds || *seconds <= 0)
+                {
+                    error = where + word + " needs a duration in seconds (above 0), not \"" + split.words[5] + "\"";
+                    return std::nullopt;
+                }
+                command.seconds = *seconds;
+            }
             break;
         }
         case ScriptCommand::Kind::Back:

@@ -21,6 +21,8 @@ struct ScriptCommand
         Back,
         Screenshot,
         Expect,
+        ExpectNot,
+        Drag,
         Quit
     };
     Kind kind = Kind::Wait;
@@ -29,15 +31,19 @@ struct ScriptCommand
     std::string target;
     double seconds = 0;
     Vec2 point;
+    // Where a drag ends.
+    Vec2 endPoint;
 };
 
 // A list of commands that drives the game as a player would, one per line: `wait SECONDS`,
 // `wait-for NAME [LIMIT]`, `tap NAME`, `touch X Y`, `touch-node NAME`, `back`,
-// `screenshot FILE`, `expect NAME`, `quit`. '#' starts a comment; "double quotes" keep spaces.
+// `screenshot FILE`, `expect NAME`, `expect-not NAME`, `drag X1 Y1 X2 Y2 [SECONDS]` (also
+// spelled `swipe`), `quit`. '#' starts a comment; "double quotes" keep spaces.
 class Script
 {
 public:
     static constexpr double defaultWaitLimit = 10;
+    static constexpr double defaultDragSeconds = 0.3;
 
     // Empty on the first bad line, with `error` naming the file, the line and what is wrong.
     static std::optional<Script> Parse(std::string_view text, std::string sourceName, std::string& error);

@@ -70,6 +70,36 @@ bool ScriptRunner::Press(Vec2 at)
     return false;
 }
 
+// A drag presses at its start, moves a little every frame in a straight line and releases at its
+// end once its time has passed.
+bool ScriptRunner::Drag(const ScriptCommand& command)
+{
+    Input& input = device.Get<Input>();
+    if (phase == 0)
+    {
+        input.InjectPointerDown(command.point);
+        since = device.Time();
+        phase = 1;
+        return false;
+    }
+    const double elapsed = device.Time() - since;
+    if (elapsed + timeEpsilon < command.seconds)
+    {
+        const float t = static_cast<float>(elapsed / command.seconds);
+        input.InjectPointerMove(command.point + (command.endPoint - command.point) * t);
+        return false;
+    }
+    if (phase == 1)
+    {
+        input.InjectPointerMove(command.endPoint);
+        phase = 2;
+        return false;
+    }
+    input.InjectPointerUp(command.endPoint);
+    Next();
+    return false;
+}
+
 bool ScriptRunner::RunCurrent()
 {
     const ScriptCommand& command = script.Commands()[index];
@@ -152,6 +182,18 @@ bool ScriptRunner::RunCurrent()
         }
         Next();
         return true;
+
+    case ScriptCommand::Kind::ExpectNot:
+        if (FindActive(command.target) != nullptr)
+        {
+            Fail("expect-not " + command.target + ": an active node of that name is there (scene \"" + device.ActiveSceneName() + "\")");
+            return false;
+        }
+        Next();
+        return true;
+
+    case ScriptCommand::Kind::Drag:
+        return Drag(command);
 
     case ScriptCommand::Kind::Quit:
         finished = true;

@@ -32,12 +32,14 @@ private:
     void Fail(const std::string& what);
     Node* FindActive(const std::string& nameOrPath) const;
     bool Press(Vec2 point);
+    bool Drag(const ScriptCommand& command);
 
     Device& device;
     Script script;
     size_t index = 0;
     int phase = 0;
     double until = 0;
+    double since = 0;
     Vec2 point;
     bool finished = false;
     std::string failure;

@@ -1,5 +1,6 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/mechanics/DynamicTable.h"
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -19,5 +20,6 @@ void RegisterGameScenes()
     RegisterHudTemplates();
     RegisterServiceTemplates();
     RegisterStageScene();
+    DynamicTable::Install();
 }
 }

@@ -8,23 +8,16 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectLayout.h"
-#include "game/data/ColorLibrary.h"
-#include "game/data/LocalizationManager.h"
-#include "game/data/RewardManager.h"
 #include "game/data/StageDataManager.h"
-#include "game/data/StorageManager.h"
-#include "game/data/WorldDataManager.h"
 #include "game/frame/AlphaZigZagUI.h"
-#include "game/frame/FramePlatform.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
-#include "game/services/SoundManager.h"
 #include "game/stage/BoosterButtonUI.h"
 #include "game/stage/ColorPointsUI.h"
 #include "game/stage/HelpController.h"
 #include "game/stage/LifesUIController.h"
-#include "game/stage/MiniFlagManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/TimerUIController.h"
 
@@ -63,51 +56,6 @@ Node* Region(Node& parent, std::string name, Vec2 topLeft, Vec2 size)
     RectLayout::Place(*node, {0, 0}, topLeft, size);
     node->rect.pivot = {0, 0};
     return node;
-}
-
-// The managers a stage needs, when the scene is entered without the first scene (a stage started
-// from the command line): the save store first, then the catalogue and the rest, and the
-// services. Each survives scene changes, as the first scene's would.
-StageDataManager* EnsurePersistentManagers(Device& device)
-{
-    Resources& resources = device.GetResources();
-    if (device.Instance<StorageManager>() == nullptr)
-    {
-        device.CreateNode("StorageManager")->AddComponent<StorageManager>();
-    }
-    if (device.Instance<WorldDataManager>() == nullptr)
-    {
-        auto* worlds = device.CreateNode("WorldDataManager")->AddComponent<WorldDataManager>();
-        worlds->worldsDataTextAsset = resources.LoadText("Scenes/Worlds");
-    }
-    StageDataManager* catalogue = device.Instance<StageDataManager>();
-    if (catalogue == nullptr)
-    {
-        catalogue = device.CreateNode("StageDataManager")->AddComponent<StageDataManager>();
-        catalogue->specialMissionTextAsset = resources.LoadText("Scenes/SpecialMissions");
-    }
-    if (device.Instance<LocalizationManager>() == nullptr)
-    {
-        device.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>()->deviceLanguage = FramePlatform::SystemLanguage(device);
-    }
-    if (device.Instance<RewardManager>() == nullptr)
-    {
-        auto* rewards = device.CreateNode("RewardManager")->AddComponent<RewardManager>();
-        rewards->flagRewardsTextAsset = resources.LoadText("Scenes/RewardFlags");
-    }
-    if (device.Instance<ColorLibrary>() == nullptr)
-    {
-        device.CreateNode("ColorLibrary")->AddComponent<ColorLibrary>();
-    }
-    if (device.Instance<MiniFlagManager>() == nullptr)
-    {
-        device.CreateNode("MiniFlagManager")->AddComponent<MiniFlagManager>();
-    }
-    if (device.Instance<SoundManager>() == nullptr)
-    {
-        BuildPersistentServices(device);
-    }
-    return catalogue;
 }
 
 // A pulsing glow or marker that starts hidden.

@@ -2,23 +2,14 @@
 
 #include "engine/core/Device.h"
 #include "engine/ui/Canvas.h"
-#include "game/data/ColorLibrary.h"
-#include "game/data/LocalizationManager.h"
-#include "game/data/RewardManager.h"
-#include "game/data/StageDataManager.h"
-#include "game/data/StageMultiLocalDataManager.h"
-#include "game/data/StageOnLineDataManager.h"
-#include "game/data/StorageManager.h"
-#include "game/data/WorldDataManager.h"
 #include "game/frame/ConfigManager.h"
-#include "game/frame/FramePlatform.h"
 #include "game/frame/LauncherFirebase.h"
 #include "game/frame/LogoSceneController.h"
 #include "game/frame/QuitOnEscapeOrBack.h"
 #include "game/scenes/FrameSceneData.h"
+#include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
-#include "game/stage/MiniFlagManager.h"
 
 namespace pq
 {
@@ -45,20 +36,7 @@ void BuildStartupScene(Device& device)
 {
     const StartupSceneData data = StartupSceneData::Load(device.GetResources());
 
-    // The save store first: the managers after it read the progress at their creation, and the
-    // world list before the stage catalogue, which loads the current world's stages.
-    Resources& resources = device.GetResources();
-    device.CreateNode("StorageManager")->AddComponent<StorageManager>();
-    device.CreateNode("WorldDataManager")->AddComponent<WorldDataManager>()->worldsDataTextAsset = resources.LoadText("Scenes/Worlds");
-    device.CreateNode("StageDataManager")->AddComponent<StageDataManager>()->specialMissionTextAsset = resources.LoadText("Scenes/SpecialMissions");
-    device.CreateNode("StageMultiLocalDataManager")->AddComponent<StageMultiLocalDataManager>()->dificultyMapTextAsset =
-        resources.LoadText("Scenes/LocalMultiplayerDificulty");
-    device.CreateNode("StageOnLineDataManager")->AddComponent<StageOnLineDataManager>()->dificultyMapTextAsset =
-        resources.LoadText("Scenes/OnLineMultiplayerDificulty");
-    device.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>()->deviceLanguage = FramePlatform::SystemLanguage(device);
-    device.CreateNode("RewardManager")->AddComponent<RewardManager>()->flagRewardsTextAsset = resources.LoadText("Scenes/RewardFlags");
-    device.CreateNode("ColorLibrary")->AddComponent<ColorLibrary>();
-    device.CreateNode("MiniFlagManager")->AddComponent<MiniFlagManager>();
+    EnsureDataManagers(device);
     // The reminder manager's object waits, inactive, for the player's consent.
     Node* reminders = BuildPersistentServices(device).notificationManager;
     BuildSceneServices(device);

@@ -215,19 +215,26 @@ void Dynamic::CreateNextFlag()
     if (manager == nullptr || flagsLeft.empty())
     {
         Log::Error("No flag left to create on stage ", Stage().Id());
-        currentFlag.Reset();
+        SetFlagInPlay(nullptr);
         return;
     }
     Flag* flag = FlagFactory::Create(GetDevice(), flagsLeft.front(), manager->flagParent.Get());
-    currentFlag = flag;
+    SetFlagInPlay(flag);
     if (flag != nullptr)
     {
         AddOnce(viewedFlags, flag->flagType);
     }
 }
 
+void Dynamic::SetFlagInPlay(Flag* flag)
+{
+    currentFlag = flag;
+    flagInPlay = flag != nullptr;
+}
+
 void Dynamic::Pause()
 {
+    EnterPause();
     gameState = GAME_STATE::WaitingForPopup;
     if (StageManager* manager = managerStage.Get())
     {
@@ -245,16 +252,44 @@ void Dynamic::Pause()
 
 void Dynamic::ContinueAfterPause()
 {
-    EnableFlagForContinue();
-    if (StageManager* manager = managerStage.Get(); manager != nullptr && currentFlag)
+    // A flag that left play during the pause stays gone, with its banner.
+    if (Flag* flag = FlagInPlay())
     {
-        manager->EnableFlagName(currentFlag->FlagData().Name());
+        EnableFlagForContinue();
+        if (StageManager* manager = managerStage.Get())
+        {
+            manager->EnableFlagName(flag->FlagData().Name());
+        }
     }
     if (Palette* palette = currentPalette.Get())
     {
         palette->EnablePalette();
     }
     gameState = GAME_STATE::Playing;
+    LeavePause();
+}
+
+void Dynamic::LeavePause()
+{
+    paused = false;
+    std::vector<std::function<void()>> due;
+    due.swap(stepsDueInPause);
+    for (std::function<void()>& step : due)
+    {
+        step();
+    }
+}
+
+RoutineHandle Dynamic::PlayStep(std::function<void()> step, float delay)
+{
+    return RunAfter(delay, [this, step = std::move(step)]() mutable {
+        if (paused)
+        {
+            stepsDueInPause.push_back(std::move(step));
+            return;
+        }
+        step();
+    });
 }
 
 void Dynamic::EnableFlagForContinue()
@@ -279,6 +314,9 @@ Routine Dynamic::EnableFlagForContinueRoutine(Handle<Flag> flag)
 void Dynamic::StopAttempt()
 {
     StopAllRoutines();
+    stepsDueInPause.clear();
+    paused = false;
+    turnReported = false;
     auto stopFlag = [](Flag* flag) {
         if (flag != nullptr)
         {
@@ -315,7 +353,7 @@ void Dynamic::Reset()
     {
         onScreen->DestroyFlag();
     }
-    currentFlag.Reset();
+    SetFlagInPlay(nullptr);
     DestroyCurrentPalette();
     succesFlagCount = 0;
     stars = 0;
@@ -472,11 +510,17 @@ void Dynamic::ShowPreLose()
     GetDevice().Instantiate(manager->preLosePopupTemplate, manager->canvasPopups.Get());
 }
 
-void Dynamic::FinishMultiplayerRound()
+void Dynamic::FinishMultiplayerRound(float extraDelay)
 {
+    if (turnReported)
+    {
+        return;
+    }
+    turnReported = true;
+    SetGameState(GAME_STATE::WaitingForPopup);
     DestroyCurrentPalette();
     const StageManager* manager = managerStage.Get();
-    const float delay = manager != nullptr ? manager->GetShowWinDelay() : 0;
+    const float delay = (manager != nullptr ? manager->GetShowWinDelay() : 0) + extraDelay;
     LineTimeDelayer(
         [this] {
             const int errors = Stage().LoseCondiditon().AmountCondition() - lifes;
@@ -715,6 +759,7 @@ void Dynamic::SetupBoosterAmount()
     eraserBoosterAmount = stage.EraserBoosterStartPack();
     hintBoosterAmount = stage.HintBoosterStartPack();
     rocketBoosterAmount = stage.RocketBoosterStartPack();
+    holdsBoosterPack = true;
     for (INGAMEBOOSTERTYPE booster : buttonKinds)
     {
         UpdateBoosterButton(booster);
@@ -728,12 +773,32 @@ void Dynamic::SetupBoosterAmount()
     }
 }
 
+int Dynamic::BoosterAmount(INGAMEBOOSTERTYPE booster) const
+{
+    switch (booster)
+    {
+    case INGAMEBOOSTERTYPE::Eraser:
+        return eraserBoosterAmount;
+    case INGAMEBOOSTERTYPE::Rocket:
+        return rocketBoosterAmount;
+    case INGAMEBOOSTERTYPE::ColorHint:
+        return hintBoosterAmount;
+    case INGAMEBOOSTERTYPE::WildCard:
+        return wildBoosterAmount;
+    case INGAMEBOOSTERTYPE::PirateFlag:
+    case INGAMEBOOSTERTYPE::ExtraContinue:
+        break;
+    }
+    return 0;
+}
+
 void Dynamic::ResetBoosters()
 {
     hintBoosterAmount = 0;
     rocketBoosterAmount = 0;
     wildBoosterAmount = 0;
     eraserBoosterAmount = 0;
+    holdsBoosterPack = false;
     if (StageManager* manager = managerStage.Get())
     {
         for (INGAMEBOOSTERTYPE booster : buttonKinds)

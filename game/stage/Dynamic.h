@@ -102,10 +102,28 @@ public:
     void EnableFlagForContinue();
     virtual void Win();
     virtual void ShowPreLose();
-    // The local match's turn report: the palette goes and, after the win delay, the turn's
-    // result (flags completed, lives lost) is handed to `localRoundReport`.
-    void FinishMultiplayerRound();
+    // The local match's turn report: play stops at once (WaitingForPopup), the palette goes and,
+    // after the win delay plus `extraDelay`, the turn's result (flags completed, lives lost) is
+    // handed to `localRoundReport`. Once per turn: later calls do nothing.
+    void FinishMultiplayerRound(float extraDelay = 0);
     std::function<void(int succededFlags, int errorsCount)> localRoundReport;
+
+    // The flag in play: the current flag until it leaves play (finished, given up or replaced by
+    // the wild card), then null until the next one is there. Touches, palette taps, the hint,
+    // the rocket and the wild card act only on it, so a flag on its way out spends nothing.
+    Flag* FlagInPlay() const { return flagInPlay ? currentFlag.Get() : nullptr; }
+    // The current flag has left play: it stays current for its exit, but takes nothing more and
+    // a resume does not show it again.
+    void LeavePlay() { flagInPlay = false; }
+    bool IsPaused() const { return paused; }
+    // A delayed step of play (the next flag, palette or round, the lose sequence). It belongs to
+    // this mechanic as LineTimeDelayer's actions do; one that falls due during a pause (the pause
+    // popup, a booster offer) waits and runs at the resume.
+    RoutineHandle PlayStep(std::function<void()> step, float delay);
+
+    // Whether the mechanic took its booster pack in this attempt, and what it holds of each.
+    bool HoldsBoosterPack() const { return holdsBoosterPack; }
+    int BoosterAmount(INGAMEBOOSTERTYPE booster) const;
 
     // Boosters.
     void SetupStartBooster();
@@ -135,6 +153,12 @@ protected:
     // The spending body of the booster slots: one less, never below 0, and the button rewritten.
     static void Spend(int& amount);
     void UpdateBoosterButton(INGAMEBOOSTERTYPE booster) const;
+    // Makes `flag` the current flag, in play when there is one.
+    void SetFlagInPlay(Flag* flag);
+    // The pause bookkeeping of Pause and ContinueAfterPause, for mechanics that override them:
+    // leaving the pause runs the play steps that fell due during it.
+    void EnterPause() { paused = true; }
+    void LeavePause();
 
     Handle<StageManager> managerStage;
     GAME_STATE gameState = GAME_STATE::WaitingForPopup;
@@ -168,5 +192,11 @@ private:
     // Stops the steps of the attempt that ends: delayed actions, the win or lose sequence, the
     // continue watch, and the fades and exits of its flags.
     void StopAttempt();
+
+    bool flagInPlay = false;
+    bool paused = false;
+    bool turnReported = false;
+    bool holdsBoosterPack = false;
+    std::vector<std::function<void()>> stepsDueInPause;
 };
 }

@@ -18,7 +18,7 @@
 #include "game/stage/ColorPointsUI.h"
 #include "game/stage/CountDownUI.h"
 #include "game/stage/Dynamic.h"
-#include "game/stage/DynamicTable.h"
+#include "game/stage/LevelMechanics.h"
 #include "game/stage/FlagNameTextUI.h"
 #include "game/stage/Flag.h"
 #include "game/stage/LifesUIController.h"
@@ -312,7 +312,7 @@ Routine StageManager::StageStartRoutine()
 
 Dynamic* StageManager::AttachDynamic()
 {
-    Dynamic* dynamic = DynamicTable::Attach(stageDO->LevelType(), GetNode());
+    Dynamic* dynamic = LevelMechanics::Attach(stageDO->LevelType(), GetNode());
     stageDynamic = dynamic;
     return dynamic;
 }
@@ -513,6 +513,13 @@ void StageManager::EnableBoosters()
         {INGAMEBOOSTERTYPE::ColorHint, stageDO->HintBoosterStartPack()},
         {INGAMEBOOSTERTYPE::WildCard, stageDO->WildBoosterStartPack()},
     };
+    // A mechanic that holds its pack shows what it has left, not the start pack again (memory
+    // calls this after every memorise phase).
+    const Dynamic* holder = stageDynamic.Get();
+    if (holder != nullptr && !holder->HoldsBoosterPack())
+    {
+        holder = nullptr;
+    }
     for (const auto& [kind, pack] : packs)
     {
         BoosterButtonUI* button = BoosterButton(kind);
@@ -524,11 +531,11 @@ void StageManager::EnableBoosters()
         {
             button->GetNode().SetActive(false);
         }
-        else if (hasGetBoosterPack)
+        else if (hasGetBoosterPack || holder != nullptr)
         {
             if (Text* count = button->boosterCountText.Get())
             {
-                count->text = std::to_string(pack);
+                count->text = std::to_string(holder != nullptr ? holder->BoosterAmount(kind) : pack);
             }
         }
     }
@@ -929,6 +936,8 @@ void StageManager::EnableFlagName(std::string_view name)
     {
         return;
     }
+    // One banner at a time: a name shown again (a resume, a question during a pause) replaces it.
+    DisableFlagName();
     Node* banner = GetDevice().Instantiate(flagNameTemplate, flagNameParent.Get());
     auto* floating = banner != nullptr ? banner->GetComponent<FlagNameTextUI>() : nullptr;
     currentFlagText = floating;

@@ -25,6 +25,9 @@ public:
     int taps = 0;
     int backs = 0;
     Vec2 lastPress{-1, -1};
+    Vec2 lastRelease{-1, -1};
+    // Frames on which the pointer moved while held.
+    int heldMoves = 0;
     Handle<Node> reveal;
 
     void OnFrame() override
@@ -34,6 +37,14 @@ public:
         {
             lastPress = input.PointerPosition();
             pressedInside = GetNode().ContainsWorldPoint(lastPress);
+        }
+        if (input.PointerHeld() && !input.PointerPressed() && input.PointerDelta() != Vec2{})
+        {
+            ++heldMoves;
+        }
+        if (input.PointerReleased())
+        {
+            lastRelease = input.PointerPosition();
         }
         if (input.PointerReleased() && pressedInside && GetNode().ContainsWorldPoint(input.PointerPosition()))
         {

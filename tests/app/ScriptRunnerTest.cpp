@@ -62,6 +62,25 @@ TEST(ScriptRunner, TapsWaitsAndChecksLikeAPlayer)
     EXPECT_NEAR(run.harness.GetDevice().Time(), 1.0 + 5.0 / 60, 1.5 / 60);
 }
 
+TEST(ScriptRunner, ADragPressesMovesEveryFrameAndReleasesAtItsEnd)
+{
+    ScriptRun run("drag 20 30 320 630 0.5\n"
+            "expect-not Canvas/Done\n");
+    EXPECT_FALSE(run.runner->Failed()) << run.runner->Failure();
+    EXPECT_EQ(run.Button().lastPress, (Vec2{20, 30}));
+    EXPECT_EQ(run.Button().lastRelease, (Vec2{320, 630}));
+    // Half a second of moves at 60 frames a second.
+    EXPECT_GE(run.Button().heldMoves, 29);
+    EXPECT_LE(run.Button().heldMoves, 32);
+}
+
+TEST(ScriptRunner, ExpectNotFailsWhileTheNodeIsThere)
+{
+    ScriptRun run("expect-not Button\n");
+    EXPECT_TRUE(run.runner->Failed());
+    EXPECT_NE(run.runner->Failure().find("test.txt:1: expect-not Button"), std::string::npos) << run.runner->Failure();
+}
+
 TEST(ScriptRunner, WaitUsesTheDeviceClock)
 {
     ScriptRun run("wait 0.5\nwait 0.25\n");

@@ -17,12 +17,15 @@ TEST(Script, ReadsEveryCommandSkippingCommentsAndBlankLines)
                        "back\n"
                        "screenshot out/a.png\n"
                        "expect Done\n"
+                       "expect-not Gone\n"
+                       "drag 10 20 300 400\n"
+                       "swipe 1 2 3 4 1.5\n"
                        "quit";
     std::string error;
     auto script = Script::Parse(text, "play.txt", error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->Commands();
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 13u);
     EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 0.5);
     EXPECT_EQ(c[0].line, 2);
@@ -36,8 +39,16 @@ TEST(Script, ReadsEveryCommandSkippingCommentsAndBlankLines)
     EXPECT_EQ(c[6].kind, ScriptCommand::Kind::Back);
     EXPECT_EQ(c[7].target, "out/a.png");
     EXPECT_EQ(c[8].kind, ScriptCommand::Kind::Expect);
-    EXPECT_EQ(c[9].kind, ScriptCommand::Kind::Quit);
-    EXPECT_EQ(c[9].line, 12);
+    EXPECT_EQ(c[9].kind, ScriptCommand::Kind::ExpectNot);
+    EXPECT_EQ(c[9].target, "Gone");
+    EXPECT_EQ(c[10].kind, ScriptCommand::Kind::Drag);
+    EXPECT_EQ(c[10].point, (Vec2{10, 20}));
+    EXPECT_EQ(c[10].endPoint, (Vec2{300, 400}));
+    EXPECT_DOUBLE_EQ(c[10].seconds, Script::defaultDragSeconds);
+    EXPECT_EQ(c[11].kind, ScriptCommand::Kind::Drag);
+    EXPECT_DOUBLE_EQ(c[11].seconds, 1.5);
+    EXPECT_EQ(c[12].kind, ScriptCommand::Kind::Quit);
+    EXPECT_EQ(c[12].line, 15);
 }
 
 TEST(Script, ABadLineNamesFileLineAndProblem)
@@ -58,6 +69,10 @@ TEST(Script, ABadLineNamesFileLineAndProblem)
         {"touch 1 y", "s.txt:1: touch needs two numbers"},
         {"back now", "s.txt:1: expected \"back\""},
         {"expect \"Open", "s.txt:1: unclosed quote"},
+        {"drag 1 2 3", "s.txt:1: expected \"drag X1 Y1 X2 Y2 [SECONDS]\""},
+        {"swipe 1 2 3 x", "s.txt:1: swipe needs four numbers"},
+        {"drag 1 2 3 4 0", "s.txt:1: drag needs a duration in seconds"},
+        {"expect-not", "s.txt:1: expected \"expect-not NAME\""},
     };
     for (const auto& c : cases)
     {

@@ -5,6 +5,7 @@
 #include "game/scenes/GameScenes.h"
 #include "platform/PlatformServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -92,6 +93,22 @@ void GameHarness::TouchWorld(Vec2 point)
     input.InjectPointerDown(point);
     Step();
     input.InjectPointerUp(point);
+    Step();
+}
+
+void GameHarness::Drag(Vec2 from, Vec2 to, double seconds)
+{
+    Input& input = device->Get<Input>();
+    input.InjectPointerDown(from);
+    Step();
+    const int frames = std::max(1, static_cast<int>(std::ceil(seconds / frameStep)));
+    for (int frame = 1; frame <= frames; ++frame)
+    {
+        const float t = static_cast<float>(frame) / static_cast<float>(frames);
+        input.InjectPointerMove(from + (to - from) * t);
+        Step();
+    }
+    input.InjectPointerUp(to);
     Step();
 }
 

@@ -53,6 +53,9 @@ public:
     bool Tap(std::string_view path);
     // Press and release at a point of the canvas.
     void TouchWorld(Vec2 point);
+    // Press at `from`, move in a straight line to `to` over `seconds` (a move every frame), then
+    // release there: a drag or a swipe.
+    void Drag(Vec2 from, Vec2 to, double seconds = 0.3);
     // Touches region i of a flag: the i-th child of its "FlagMapingItems_Group", at that child's
     // "Anchor" child when it has one, else at its centre.
     bool TouchRegion(const Node& flag, size_t regionIndex);

@@ -1,7 +1,7 @@
 #include "tests/game/stage/StageTestKit.h"
 
 #include "game/stage/BoosterButtonUI.h"
-#include "game/stage/DynamicTable.h"
+#include "game/stage/LevelMechanics.h"
 #include "game/stage/FreeBoosterPopup.h"
 #include "game/stage/LifesUIController.h"
 #include "game/stage/TimerUIController.h"
@@ -63,17 +63,18 @@ TEST_F(StageManagerTest, AStageWithoutARecordStaysIdle)
 
 TEST_F(StageManagerTest, TheLevelTypeTableAttachesOnlyWhatIsBuiltAndSaysWhyNot)
 {
-    EXPECT_EQ(DynamicTable::MechanicName(LEVELTYPE::LostColor), "DynamicLosedColor");
-    EXPECT_EQ(DynamicTable::MechanicName(LEVELTYPE::CountryOf), "DynamicDataButton");
-    EXPECT_EQ(DynamicTable::MechanicName(LEVELTYPE::Basic), "");
-    EXPECT_TRUE(DynamicTable::IsBuilt(LEVELTYPE::LostColor));
-    // A stage whose mechanic is not built loads and idles.
+    EXPECT_EQ(LevelMechanics::MechanicName(LEVELTYPE::LostColor), "DynamicLosedColor");
+    EXPECT_EQ(LevelMechanics::MechanicName(LEVELTYPE::CountryOf), "DynamicDataButton");
+    EXPECT_EQ(LevelMechanics::MechanicName(LEVELTYPE::Basic), "");
+    EXPECT_TRUE(LevelMechanics::IsBuilt(LEVELTYPE::LostColor));
+    EXPECT_FALSE(LevelMechanics::IsBuilt(LEVELTYPE::Random));
+    // A stage whose level type names no mechanic loads and idles.
     StageDO record = FixtureStage("t1", 3, {1, 2, 3}, 3);
-    record.levelType = LEVELTYPE::WichCorrect;
+    record.levelType = LEVELTYPE::Basic;
     stage.AddStage(record);
     stage.Start("t1");
     EXPECT_EQ(stage.Manager().StageDynamic(), nullptr);
-    EXPECT_TRUE(harness.Log().Contains("DynamicWichCorrect of level type WichCorrect is not built yet"));
+    EXPECT_TRUE(harness.Log().Contains("is of level type Basic, which names no mechanic; it idles"));
 }
 
 TEST_F(StageManagerTest, TheSixEarlyStagesStartWithoutTheirPackAndARetryGrantsIt)

@@ -1,8 +1,9 @@
-#include "game/stage/DynamicTable.h"
+#include "game/mechanics/DynamicTable.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "game/mechanics/DynamicLosedColor.h"
+#include "game/stage/LevelMechanics.h"
 
 namespace pq
 {
@@ -89,5 +90,10 @@ Dynamic* DynamicTable::Attach(LEVELTYPE levelType, Node& node)
         return nullptr;
     }
     return entry.attach(node);
+}
+
+void DynamicTable::Install()
+{
+    LevelMechanics::Install({&DynamicTable::MechanicName, &DynamicTable::IsBuilt, &DynamicTable::Attach});
 }
 }
