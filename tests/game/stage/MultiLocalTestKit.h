@@ -82,34 +82,6 @@ public:
         return targets;
     }
 
-    // Plays the turn until it ends, each move a random tap on a button or a region; the turn
-    // ends when the mechanic leaves play. False when it never ends.
-    bool PlayTurnAtRandom(Random& random, double limitSeconds = 240)
-    {
-        double spent = 0;
-        while (spent < limitSeconds)
-        {
-            const Dynamic* dynamic = Mechanic();
-            if (dynamic == nullptr || (dynamic->GameState() != GAME_STATE::Playing && dynamic->FlagInPlay() == nullptr &&
-                                          dynamic->FlagsLeft().empty()))
-            {
-                return true;
-            }
-            if (dynamic->GameState() == GAME_STATE::Playing)
-            {
-                std::vector<Node*> targets = Targets();
-                if (!targets.empty())
-                {
-                    Node* target = targets[static_cast<size_t>(random.Range(0, static_cast<int>(targets.size())))];
-                    harness.TouchWorld(target->Name() == "Anchor" ? target->WorldPosition() : target->WorldRect().Center());
-                }
-            }
-            harness.RunFor(0.25);
-            spent += 0.25 + 2 * GameHarness::frameStep;
-        }
-        return false;
-    }
-
 private:
     static void CollectTargets(Node* node, std::vector<Node*>& targets)
     {
