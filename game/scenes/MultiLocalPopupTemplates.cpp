@@ -117,13 +117,13 @@ void BuildPlayerTurnPopup(Node& root)
     const MatchPopupFrame frame = BuildMatchPopupFrame(root, {860, 760}, SceneKit::teal);
     popup->popupBgImage = frame.card;
     popup->buttonsGroup = frame.buttons;
-    popup->challengeNameText = CardText(*frame.card, "ChallengeNameText", 54, SceneKit::navy, {780, 110}, 100);
+    popup->challengeNameText = CardText(*frame.card, "ChallengeNameText", 54, SceneKit::navy, {780, 110}, 60);
     UiImage* colour = SceneKit::Panel(*frame.card, "PlayerColorImage", Color::White(), {210, 210});
-    RectLayout::Place(colour->GetNode(), {0.5f, 0}, {0, 290}, {210, 210});
+    RectLayout::Place(colour->GetNode(), {0.5f, 0}, {0, 195}, {210, 210});
     colour->sprite = SceneKit::Circle(210);
     colour->raycastTarget = false;
     popup->playerColorImage = colour;
-    popup->playerNameText = CardText(*frame.card, "PlayerNameText", 72, SceneKit::ink, {700, 100}, 460);
+    popup->playerNameText = CardText(*frame.card, "PlayerNameText", 72, SceneKit::ink, {700, 100}, 415);
     popup->playButton = SceneKit::IconButton(*frame.buttons, "PlayButton", SceneKit::Icon(device, glyphPlay), SceneKit::teal, 200,
         {0, 250}, nullptr);
 }

@@ -414,6 +414,11 @@ void MultiLocalManager::FinishMultiplayerRound(const LocalMultiPlayerResult& res
     if (Node* group = boosterGroup.Get())
     {
         Trigger(*group, "Hide", "Show");
+        // A bar without its own clip leaves at once; the next turn shows it again.
+        if (group->GetComponent<Animator>() == nullptr)
+        {
+            group->SetActive(false);
+        }
     }
     LineTimeDelayer(
         [this, challengeDone] {
