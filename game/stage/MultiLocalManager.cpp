@@ -103,15 +103,7 @@ std::shared_ptr<const Image> MultiLocalManager::GetPlayerSprite(int playerId) co
 
 void MultiLocalManager::OnStart()
 {
-    Device& device = GetDevice();
-    if (Node* canvas = device.Find("Canvas"))
-    {
-        mainCanvas = canvas;
-    }
-    if (Node* popups = device.Find("CanvasPopups"))
-    {
-        canvasPopups = popups;
-    }
+    FindCanvases();
     MatchStart();
 }
 

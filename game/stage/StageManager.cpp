@@ -179,7 +179,7 @@ bool StageManager::HasFreeBoosterOffer(std::string_view stageId)
     return Contains(stageId, freeOfferStages);
 }
 
-void StageManager::OnStart()
+void StageManager::FindCanvases()
 {
     Device& device = GetDevice();
     if (Node* canvas = device.Find("Canvas"))
@@ -190,6 +190,11 @@ void StageManager::OnStart()
     {
         canvasPopups = popups;
     }
+}
+
+void StageManager::OnStart()
+{
+    FindCanvases();
     ApplySpecialFont(stageDynamicNameText.Get());
     StartRoutine(StageStartRoutine());
 }

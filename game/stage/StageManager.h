@@ -188,6 +188,10 @@ public:
     // The four tutorial stages whose pack comes from the free offer.
     static bool HasFreeBoosterOffer(std::string_view stageId);
 
+protected:
+    // The scene's "Canvas" and "CanvasPopups", as the controller's start finds them.
+    void FindCanvases();
+
 private:
     Routine StageStartRoutine();
     Routine AddDynamicDelayed(float delay);

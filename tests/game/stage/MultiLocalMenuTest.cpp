@@ -184,3 +184,31 @@ TEST_F(MultiLocalMenu, PlayHomeAndSettingsActOnceEach)
     }
 }
 }
+
+namespace pq
+{
+TEST(MultiLocalMenuData, BadSceneDataIsLoggedAndTheDefaultListsStay)
+{
+    struct Case
+    {
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"{not json", "cannot be read"},
+        {R"({"challengeCounts": [], "lifes": [1, 2]})", "empty or holds a count below 1"},
+        {R"({"challengeCounts": [1, 2], "lifes": [0, 1]})", "empty or holds a count below 1"},
+    };
+    const MultiLocalMenuData defaults;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        GameHarness harness;
+        harness.GetDevice().GetResources().AddText(std::string(MultiLocalMenuData::dataPath), c.text);
+        const MultiLocalMenuData data = MultiLocalMenuData::Load(harness.GetDevice().GetResources());
+        EXPECT_EQ(data.challengeCounts, defaults.challengeCounts);
+        EXPECT_EQ(data.lifes, defaults.lifes);
+        EXPECT_TRUE(harness.Log().Contains(LogLevel::Error, c.logged));
+    }
+}
+}
