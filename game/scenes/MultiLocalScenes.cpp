@@ -137,7 +137,7 @@ void BuildMenuScene(Device& device)
     menu->titleText = title;
 
     // The players: four buttons, each in a slot of its own, and the mark behind the chosen one.
-    Node* players = Placed(canvas, "PlayersGroup", {960, 200}, {0, -560});
+    Node* players = Placed(canvas, "PlayersGroup", {960, 200}, {0, -575});
     UiImage* mark = SceneKit::Panel(*players, "PlayersButtonMark", markColor, {196, 196});
     mark->sprite = SceneKit::Circle(196);
     mark->raycastTarget = false;
@@ -177,7 +177,6 @@ void BuildMenuScene(Device& device)
     ValueBoxUI* lifes = BuildValueBox(*lifesNode, data.lifes, {760, 120});
     lifesNode->rect.sizeDelta = {760, 200};
     Text* lifesValue = MultiLocalMenuSceneController::ValueText(*lifes);
-    lifesValue->GetNode().rect.anchoredPosition = {0, -26};
     // The heart slots: a dim heart each, lit by its first child.
     const size_t hearts = static_cast<size_t>(*std::max_element(data.lifes.begin(), data.lifes.end()));
     const float spacing = std::min(90.0f, 460.0f / static_cast<float>(std::max<size_t>(hearts, 1)));
@@ -185,7 +184,7 @@ void BuildMenuScene(Device& device)
     {
         const float x = (static_cast<float>(k) - static_cast<float>(hearts - 1) / 2) * spacing;
         Text* slot = SceneKit::Label(lifesValue->GetNode(), "HeartSlot" + std::to_string(k + 1), IconGlyph(glyphHeart), 52, heartOff,
-            {70, 64}, {x, 126}, Alignment::MiddleCenter, "Fonts/Icons");
+            {70, 64}, {x, 100}, Alignment::MiddleCenter, "Fonts/Icons");
         slot->wrap = false;
         Text* lit = SceneKit::Label(slot->GetNode(), "Heart", IconGlyph(glyphHeart), 52, heartOn, {70, 64}, {}, Alignment::MiddleCenter, "Fonts/Icons");
         lit->wrap = false;

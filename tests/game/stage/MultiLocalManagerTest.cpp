@@ -306,3 +306,36 @@ TEST_F(MultiLocalMatch, ATieNamesTheHigherPlayerAndRetryStartsANewMatchOnce)
     EXPECT_EQ(match.Manager().PlayerSequence().size(), 2u);
 }
 }
+
+namespace pq
+{
+TEST(MultiLocalPopups, PlayOnTheTurnAndRoundPopupsActsOnceAndTheReportDelayTakesNoPause)
+{
+    GameHarness harness(HarnessOptions{.seed = 4});
+    localtest::MatchDriver match(harness);
+    match.Start(1, {LEVELTYPE::LostColor, LEVELTYPE::LostColor}, 1);
+    ASSERT_TRUE(match.WaitFor(localtest::turnPopup));
+    const std::string play = std::string(localtest::turnPopup) + "/ButtonsGroup/PlayButton";
+    ASSERT_TRUE(harness.Tap(play));
+    harness.Tap(play);
+    harness.Step();
+    EXPECT_EQ(match.Manager().GetNode().GetComponents<Dynamic>().size(), 1u) << "one mechanic for the turn";
+
+    // The one life goes on a wrong touch and the turn ends.
+    stagetest::StageDriver stage(harness);
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find(localtest::turnPopup) == nullptr; }, 2));
+    stage.PaintWrong();
+    // In the report's delay the pause takes no tap, so no resume can reach the removed mechanic.
+    harness.Tap("PauseButton");
+    harness.RunFor(0.4);
+    EXPECT_EQ(harness.Find("PausePopup(Clone)"), nullptr);
+    ASSERT_TRUE(match.WaitFor(localtest::roundPopup));
+    harness.Step();
+    const std::string next = std::string(localtest::roundPopup) + "/ButtonsGroup/PlayButton";
+    ASSERT_TRUE(harness.Tap(next));
+    harness.Tap(next);
+    harness.RunFor(1);
+    EXPECT_EQ(match.Manager().ChallengeCount(), 2) << "one tap, one next challenge";
+    EXPECT_EQ(harness.GetDevice().FindObjectsOfType<PlayerTurnPopup>().size(), 1u);
+}
+}
