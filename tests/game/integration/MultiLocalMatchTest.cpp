@@ -44,7 +44,7 @@ size_t Live(const std::vector<Flag*>& flags)
 }
 }
 
-// Each mechanic of a local challenge, as its issue lands: a two-player match of that one
+// Each mechanic of a local challenge that this build has: a two-player match of that one
 // challenge, each turn played by random taps on whatever the turn offers until it ends.
 TEST(MultiLocalMechanics, EveryBuiltMechanicReportsEachTurnOnceWithItsOwnCounts)
 {
