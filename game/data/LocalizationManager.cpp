@@ -151,7 +151,7 @@ void LocalizationManager::LoadLocalizedText(std::string_view fileName)
         Log::Error("Language file \"", path, "\" is missing; the texts stay as they were");
         return;
     }
-    const json::Json tree = json::Json::parse(*text, nullptr, false);
+    const json::Json tree = json::ParseOutsideText(*text).value_or(json::Json());
     const auto items = tree.is_object() ? tree.find("items") : tree.end();
     if (!tree.is_object() || items == tree.end() || !items->is_array())
     {
@@ -188,7 +188,7 @@ void LocalizationManager::LoadFlagsData(std::string_view prefix)
         Log::Error("Flag data file \"", path, "\" is missing; no flag has data");
         return;
     }
-    const json::Json tree = json::Json::parse(*text, nullptr, false);
+    const json::Json tree = json::ParseOutsideText(*text).value_or(json::Json());
     const auto flags = tree.is_object() ? tree.find("flags") : tree.end();
     if (!tree.is_object() || flags == tree.end() || !flags->is_array())
     {

@@ -143,8 +143,8 @@ void LauncherFirebase::ApplyConfig()
     const std::string text = service->GetString(key);
     std::vector<WhiteItem> items;
     std::string error;
-    const json::Json tree = json::Json::parse(text, nullptr, false);
-    if (!tree.is_array())
+    const std::optional<json::Json> tree = json::ParseOutsideText(text, &error);
+    if (!tree || !tree->is_array())
     {
         error = "not a JSON array";
     }

@@ -13,8 +13,8 @@ std::optional<nlohmann::ordered_json> JsonFile::Read(const std::filesystem::path
     {
         return std::nullopt;
     }
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (!json.is_discarded())
+    std::optional<nlohmann::ordered_json> json = json::ParseOutsideText(*text);
+    if (json)
     {
         return json;
     }
