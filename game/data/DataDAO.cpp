@@ -13,25 +13,43 @@ DataDAO::DataDAO(std::filesystem::path basePath, SaveStoreConfig config)
 {
 }
 
-void DataDAO::LoadData(SaveDataDO& meta, WorldTable& worlds, FlagTable& flags, ItemStorageDO& items)
+namespace
 {
-    SaveDataDO loaded;
-    std::optional<std::string> text = file.Load([&](std::string_view json, std::string& problem) {
-        return SaveRecordReader::ReadSaveData(json, loaded, problem);
-    });
-    if (!text)
-    {
-        return;
-    }
-    meta = std::move(loaded);
-
+// What the main file holds once its nested texts are read. Strict reading refuses the whole file
+// at the first damaged nested text (so the backup is tried); salvage keeps the parts that read.
+struct MainRecord
+{
+    SaveDataDO meta;
+    WorldTable worlds;
+    FlagTable flags;
+    ItemStorageDO items;
     std::vector<std::string> damagedParts;
     bool repaired = false;
-    std::string problem;
+};
+
+bool ReadMainRecord(std::string_view json, MainRecord& out, bool strict, std::string& problem)
+{
+    MainRecord record;
+    if (!SaveRecordReader::ReadSaveData(json, record.meta, problem))
+    {
+        return false;
+    }
+    SaveDataDO& meta = record.meta;
+    auto damaged = [&](std::string& text, const char* part) {
+        if (strict)
+        {
+            problem = std::string(part) + ": " + problem;
+            return false;
+        }
+        Log::Error("The ", part, " of the save is damaged (", problem, "); it starts fresh");
+        text.clear();
+        record.damagedParts.push_back(part);
+        return true;
+    };
     if (!meta.worldStorageSave.empty())
     {
         WorldStorageDO world;
-        if (SaveRecordReader::ReadWorld(meta.worldStorageSave, world, problem, &repaired))
+        if (SaveRecordReader::ReadWorld(meta.worldStorageSave, world, problem, &record.repaired))
         {
             StageTable stages;
             for (StageStorageDO& stage : world.levelsStorage)
@@ -39,51 +57,75 @@ void DataDAO::LoadData(SaveDataDO& meta, WorldTable& worlds, FlagTable& flags, I
                 std::string id = stage.id;
                 stages.Insert(std::move(id), std::move(stage));
             }
-            worlds.Insert(world.id, std::move(stages));
+            record.worlds.Insert(world.id, std::move(stages));
         }
-        else
+        else if (!damaged(meta.worldStorageSave, "world progress"))
         {
-            Log::Error("World progress in ", file.Path().string(), " is damaged (", problem, "); it starts empty");
-            meta.worldStorageSave.clear();
-            damagedParts.push_back("world progress");
+            return false;
         }
     }
     if (!meta.flagStorageSave.empty())
     {
         std::vector<FlagStorageDO> collection;
-        if (SaveRecordReader::ReadFlagCollection(meta.flagStorageSave, collection, problem, &repaired))
+        if (SaveRecordReader::ReadFlagCollection(meta.flagStorageSave, collection, problem, &record.repaired))
         {
             for (const FlagStorageDO& flag : collection)
             {
-                flags.Insert(std::string(EnumName(flag.flag)), flag);
+                record.flags.Insert(std::string(EnumName(flag.flag)), flag);
             }
         }
-        else
+        else if (!damaged(meta.flagStorageSave, "flag collection"))
         {
-            Log::Error("Flag collection in ", file.Path().string(), " is damaged (", problem, "); it starts empty");
-            meta.flagStorageSave.clear();
-            damagedParts.push_back("flag collection");
+            return false;
         }
     }
-    if (!meta.itemStorageSave.empty())
+    if (!meta.itemStorageSave.empty() && !SaveRecordReader::ReadItems(meta.itemStorageSave, record.items, problem))
     {
-        if (!SaveRecordReader::ReadItems(meta.itemStorageSave, items, problem))
+        record.items = ItemStorageDO();
+        if (!damaged(meta.itemStorageSave, "items"))
         {
-            Log::Error("Items in ", file.Path().string(), " are damaged (", problem, "); they start fresh");
-            items = ItemStorageDO();
-            meta.itemStorageSave.clear();
-            damagedParts.push_back("items");
+            return false;
         }
     }
-    if (!damagedParts.empty() || repaired)
+    out = std::move(record);
+    return true;
+}
+}
+
+void DataDAO::LoadData(SaveDataDO& meta, WorldTable& worlds, FlagTable& flags, ItemStorageDO& items)
+{
+    MainRecord loaded;
+    std::optional<std::string> text = file.Load(
+        [&](std::string_view json, std::string& problem) { return ReadMainRecord(json, loaded, true, problem); },
+        [&](std::string_view json, std::string& problem) { return ReadMainRecord(json, loaded, false, problem); });
+    if (!text)
     {
-        std::string what = damagedParts.empty() ? "entries were dropped" : "damaged:";
-        for (const std::string& part : damagedParts)
-        {
-            what += " " + part;
-        }
-        file.KeepDamagedCopy(what);
+        return;
     }
+    meta = std::move(loaded.meta);
+    worlds = std::move(loaded.worlds);
+    flags = std::move(loaded.flags);
+    items = loaded.items;
+    if (loaded.damagedParts.empty() && !loaded.repaired)
+    {
+        return;
+    }
+    std::string what = loaded.damagedParts.empty() ? "entries were dropped or corrected" : "damaged:";
+    for (const std::string& part : loaded.damagedParts)
+    {
+        what += " " + part;
+    }
+    file.KeepDamagedCopy(what);
+    // The nested texts are written anew from what was kept, so the repair reaches the file.
+    if (!meta.flagStorageSave.empty())
+    {
+        meta.flagStorageSave = CollectionText(flags);
+    }
+    for (const auto& [worldId, stages] : worlds)
+    {
+        meta.worldStorageSave = WorldText(worldId, stages);
+    }
+    file.WriteBackRepair(json::ToText(meta));
 }
 
 std::string DataDAO::CollectionText(const FlagTable& flags)

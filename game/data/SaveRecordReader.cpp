@@ -21,12 +21,12 @@ void Mark(bool* repaired)
 
 bool Parse(std::string_view text, Json& tree, std::string& problem)
 {
-    tree = Json::parse(text, nullptr, false);
-    if (tree.is_discarded())
+    std::optional<Json> parsed = json::ParseOutsideText(text, &problem);
+    if (!parsed)
     {
-        problem = "not valid JSON";
         return false;
     }
+    tree = std::move(*parsed);
     return true;
 }
 
@@ -91,6 +91,21 @@ bool SaveRecordReader::RemoveRepeats(std::vector<FLAG_TYPE>& flags)
     return flags.size() != before;
 }
 
+bool SaveRecordReader::ClampStageResult(StageStorageDO& stage)
+{
+    const int stars = std::clamp(stage.stars, 0, MaxStageStars);
+    const int score = std::clamp(stage.maxScore, 0, MaxStageScore);
+    if (stars == stage.stars && score == stage.maxScore)
+    {
+        return false;
+    }
+    Log::Warning("World progress: stage \"", stage.id, "\" holds ", stage.stars, " stars and score ", stage.maxScore,
+        ", outside 0..", MaxStageStars, " and 0..", MaxStageScore, "; they are set to ", stars, " and ", score);
+    stage.stars = stars;
+    stage.maxScore = score;
+    return true;
+}
+
 bool SaveRecordReader::ReadSaveData(std::string_view text, SaveDataDO& out, std::string& problem)
 {
     SaveDataDO record;
@@ -127,6 +142,12 @@ bool SaveRecordReader::ReadWorld(std::string_view text, WorldStorageDO& out, std
     std::unordered_set<std::string> seenIds;
     if (auto levels = tree.find("levelsStorage"); levels != tree.end())
     {
+        if (levels->size() > MaxStoredStages)
+        {
+            problem = "levelsStorage: " + std::to_string(levels->size()) + " stage entries, more than a world holds (" +
+                std::to_string(MaxStoredStages) + ")";
+            return false;
+        }
         size_t index = 0;
         for (Json entry : *levels)
         {
@@ -155,6 +176,10 @@ bool SaveRecordReader::ReadWorld(std::string_view text, WorldStorageDO& out, std
                 Log::Warning("World progress: stage \"", stage.id, "\" is stored twice; the first entry is kept");
                 Mark(repaired);
                 continue;
+            }
+            if (ClampStageResult(stage))
+            {
+                Mark(repaired);
             }
             const bool repeatedSucceeded = RemoveRepeats(stage.succeddedFlags);
             const bool repeatedFailed = RemoveRepeats(stage.failedFlags);
