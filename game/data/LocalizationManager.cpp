@@ -174,6 +174,21 @@ void LocalizationManager::LoadLocalizedText(std::string_view fileName)
                 " is repeated at text ", i, "; the first text stays");
         }
     }
+    // Every text the file lacks would read "Localized text not found": name them all, once.
+    std::string missing;
+    int missingCount = 0;
+    for (int i = 0; i < EnumSize<LOCALIZED_TEXT>(); ++i)
+    {
+        const auto key = static_cast<LOCALIZED_TEXT>(i);
+        if (!loaded.contains(key))
+        {
+            missing += (missingCount++ == 0 ? "" : ", ") + std::string(EnumName(key));
+        }
+    }
+    if (missingCount > 0)
+    {
+        Log::Warning("Language file \"", path, "\" lacks ", missingCount, " texts: ", missing);
+    }
     localizedText = std::move(loaded);
 }
 
