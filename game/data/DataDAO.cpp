@@ -25,7 +25,21 @@ struct MainRecord
     ItemStorageDO items;
     std::vector<std::string> damagedParts;
     bool repaired = false;
+    // The world of "worldStorageSave", the one saved last.
+    std::string lastWorldId;
+    std::string otherWorlds;
 };
+
+void AddWorld(WorldTable& worlds, WorldStorageDO& world)
+{
+    StageTable stages;
+    for (StageStorageDO& stage : world.levelsStorage)
+    {
+        std::string id = stage.id;
+        stages.Insert(std::move(id), std::move(stage));
+    }
+    worlds.Insert(world.id, std::move(stages));
+}
 
 bool ReadMainRecord(std::string_view json, MainRecord& out, bool strict, std::string& problem)
 {
@@ -51,15 +65,34 @@ bool ReadMainRecord(std::string_view json, MainRecord& out, bool strict, std::st
         WorldStorageDO world;
         if (SaveRecordReader::ReadWorld(meta.worldStorageSave, world, problem, &record.repaired))
         {
-            StageTable stages;
-            for (StageStorageDO& stage : world.levelsStorage)
-            {
-                std::string id = stage.id;
-                stages.Insert(std::move(id), std::move(stage));
-            }
-            record.worlds.Insert(world.id, std::move(stages));
+            record.lastWorldId = world.id;
+            AddWorld(record.worlds, world);
         }
         else if (!damaged(meta.worldStorageSave, "world progress"))
+        {
+            return false;
+        }
+    }
+    // The other worlds are a key of the file beside the record's own.
+    if (std::optional<json::Json> tree = json::ParseOutsideText(json); tree && tree->is_object())
+    {
+        if (auto others = tree->find(DataDAO::otherWorldsKey); others != tree->end() && others->is_string())
+        {
+            record.otherWorlds = others->get<std::string>();
+        }
+    }
+    if (!record.otherWorlds.empty())
+    {
+        std::vector<WorldStorageDO> others;
+        if (SaveRecordReader::ReadOtherWorlds(record.otherWorlds, others, problem, &record.repaired))
+        {
+            // A world stored twice keeps the entry saved last.
+            for (WorldStorageDO& world : others)
+            {
+                AddWorld(record.worlds, world);
+            }
+        }
+        else if (!damaged(record.otherWorlds, "other worlds"))
         {
             return false;
         }
@@ -106,6 +139,7 @@ void DataDAO::LoadData(SaveDataDO& meta, WorldTable& worlds, FlagTable& flags, I
     worlds = std::move(loaded.worlds);
     flags = std::move(loaded.flags);
     items = loaded.items;
+    otherWorlds = loaded.otherWorlds;
     if (loaded.damagedParts.empty() && !loaded.repaired)
     {
         return;
@@ -121,11 +155,12 @@ void DataDAO::LoadData(SaveDataDO& meta, WorldTable& worlds, FlagTable& flags, I
     {
         meta.flagStorageSave = CollectionText(flags);
     }
-    for (const auto& [worldId, stages] : worlds)
+    if (const StageTable* last = worlds.Find(loaded.lastWorldId))
     {
-        meta.worldStorageSave = WorldText(worldId, stages);
+        meta.worldStorageSave = WorldText(loaded.lastWorldId, *last);
     }
-    file.WriteBackRepair(json::ToText(meta));
+    otherWorlds = OtherWorldsText(worlds, loaded.lastWorldId);
+    file.WriteBackRepair(MainText(meta, otherWorlds));
 }
 
 std::string DataDAO::CollectionText(const FlagTable& flags)
@@ -163,17 +198,42 @@ bool DataDAO::SaveFlagData(SaveDataDO& meta, const FlagTable& flags)
     return Write(meta);
 }
 
-bool DataDAO::SaveWorldDataAfterLevel(SaveDataDO& meta, const FlagTable& flags, const std::string& worldId,
-    const StageTable& stages)
+std::string DataDAO::OtherWorldsText(const WorldTable& worlds, std::string_view exceptWorldId)
+{
+    json::Json list = json::Json::array();
+    for (const auto& [id, stages] : worlds)
+    {
+        if (id != exceptWorldId)
+        {
+            list.push_back(json::Json::parse(WorldText(id, stages)));
+        }
+    }
+    return list.empty() ? std::string() : json::Dump(list);
+}
+
+std::string DataDAO::MainText(const SaveDataDO& meta, const std::string& otherWorldsText)
+{
+    json::Json record = json::ToJson(meta);
+    if (!otherWorldsText.empty())
+    {
+        record[otherWorldsKey] = otherWorldsText;
+    }
+    return json::Dump(record);
+}
+
+bool DataDAO::SaveWorldDataAfterLevel(SaveDataDO& meta, const FlagTable& flags, const WorldTable& worlds,
+    const std::string& worldId)
 {
     meta.flagStorageSave = CollectionText(flags);
-    meta.worldStorageSave = WorldText(worldId, stages);
+    const StageTable* stages = worlds.Find(worldId);
+    meta.worldStorageSave = stages == nullptr ? std::string() : WorldText(worldId, *stages);
+    otherWorlds = OtherWorldsText(worlds, worldId);
     Log::Debug("Saving Data at ", file.Path().string());
     return Write(meta);
 }
 
 bool DataDAO::Write(const SaveDataDO& meta)
 {
-    return file.Save(json::ToText(meta));
+    return file.Save(MainText(meta, otherWorlds));
 }
 }

@@ -124,6 +124,45 @@ bool SaveRecordReader::ReadWorld(std::string_view text, WorldStorageDO& out, std
     {
         return false;
     }
+    return ReadWorldTree(tree, out, problem, repaired);
+}
+
+bool SaveRecordReader::ReadOtherWorlds(std::string_view text, std::vector<WorldStorageDO>& out, std::string& problem,
+    bool* repaired)
+{
+    Json tree;
+    if (!Parse(text, tree, problem))
+    {
+        return false;
+    }
+    if (!tree.is_array())
+    {
+        problem = "expected an array";
+        return false;
+    }
+    if (tree.size() > MaxStoredWorlds)
+    {
+        problem = std::to_string(tree.size()) + " worlds, more than the game has (" + std::to_string(MaxStoredWorlds) + ")";
+        return false;
+    }
+    std::vector<WorldStorageDO> worlds;
+    for (size_t i = 0; i < tree.size(); ++i)
+    {
+        WorldStorageDO world;
+        std::string why;
+        if (!tree[i].is_object() || !ReadWorldTree(tree[i], world, why, repaired))
+        {
+            problem = "[" + std::to_string(i) + "] " + (why.empty() ? "expected an object" : why);
+            return false;
+        }
+        worlds.push_back(std::move(world));
+    }
+    out = std::move(worlds);
+    return true;
+}
+
+bool SaveRecordReader::ReadWorldTree(const json::Json& tree, WorldStorageDO& out, std::string& problem, bool* repaired)
+{
     WorldStorageDO world;
     auto id = tree.find("id");
     if (id != tree.end())

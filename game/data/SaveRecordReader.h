@@ -29,9 +29,13 @@ public:
     static constexpr int MaxStageStars = 3;
     static constexpr int MaxStageScore = 10000;
     static constexpr size_t MaxStoredStages = 1000;
+    static constexpr size_t MaxStoredWorlds = 64;
 
     static bool ReadSaveData(std::string_view text, SaveDataDO& out, std::string& problem);
     static bool ReadWorld(std::string_view text, WorldStorageDO& out, std::string& problem, bool* repaired = nullptr);
+    // An array of world progress records; one that does not read refuses the whole list.
+    static bool ReadOtherWorlds(std::string_view text, std::vector<WorldStorageDO>& out, std::string& problem,
+        bool* repaired = nullptr);
     static bool ReadFlagCollection(std::string_view text, std::vector<FlagStorageDO>& out, std::string& problem,
         bool* repaired = nullptr);
     // Null reads as the fresh record.
@@ -44,7 +48,11 @@ public:
     // Keeps the first of each repeated flag, in order; true when something was removed.
     static bool RemoveRepeats(std::vector<FLAG_TYPE>& flags);
     static bool NormaliseStats(Stats& stats);
+
     // Holds stars and score within their bounds; true when something was corrected.
     static bool ClampStageResult(StageStorageDO& stage);
+
+private:
+    static bool ReadWorldTree(const json::Json& tree, WorldStorageDO& out, std::string& problem, bool* repaired);
 };
 }

@@ -379,7 +379,7 @@ void StorageManager::SaveWorldData(const std::string& worldId, const std::string
     std::erase_if(stage->failedFlags, [&](FLAG_TYPE flag) { return Holds(stage->succeddedFlags, flag); });
     if (dataDAO)
     {
-        dataDAO->SaveWorldDataAfterLevel(saveMetaData, flagsStorage, worldId, stages);
+        dataDAO->SaveWorldDataAfterLevel(saveMetaData, flagsStorage, worldStorage, worldId);
     }
 }
 }

@@ -590,7 +590,7 @@ TEST(StorageManagerSave, MergingAttemptsNeverLosesProgress)
     EXPECT_EQ(reloaded.Store().WorldStorage().Find("w1")->Find("w1s7")->maxScore, 5);
 }
 
-TEST(StorageManagerSave, TheFileHoldsOnlyTheWorldSavedLast)
+TEST(StorageManagerSave, SavingOneWorldKeepsEveryOtherWorld)
 {
     TempDir dir;
     {
@@ -601,10 +601,25 @@ TEST(StorageManagerSave, TheFileHoldsOnlyTheWorldSavedLast)
         EXPECT_TRUE(log.Contains("Contains False"));
         EXPECT_EQ(game.Store().GetWorldStars("w1"), 3);
     }
+    // The world saved last stays in "worldStorageSave", so a reader that knows only that text
+    // reads it as before.
+    const std::string text = DecryptSave(MainFile(dir));
+    EXPECT_NE(text.find(R"("worldStorageSave":"{\"id\":\"w2\")"), std::string::npos) << text;
+    {
+        StoreFixture game(dir.Path());
+        EXPECT_EQ(game.Store().GetWorldStars("w1"), 3);
+        EXPECT_EQ(game.Store().GetWorldStars("w2"), 1);
+        game.Store().SaveWorldData("w1", "w1s2", 2, 2, {Italy}, {Italy});
+    }
     StoreFixture game(dir.Path());
-    EXPECT_FALSE(game.Store().WorldStorage().Contains("w1"));
+    EXPECT_EQ(game.Store().GetWorldStars("w1"), 5);
     EXPECT_EQ(game.Store().GetWorldStars("w2"), 1);
-    EXPECT_EQ(game.Store().GetWorldStars("w1"), 0);
+    EXPECT_EQ(game.Store().GetCompletedFlagsAtLevel("w2", "w2s1"), (Flags{France}));
+    // A save that holds one world has no list of other worlds.
+    TempDir single;
+    StoreFixture one(single.Path());
+    one.Store().SaveWorldData("w1", "w1s1", 1, 1, {Spain}, {Spain});
+    EXPECT_EQ(DecryptSave(MainFile(single)).find("otherWorldsStorageSave"), std::string::npos);
 }
 
 TEST(StorageManagerSave, TheSavingFlagIsClearedOnEveryPathFailuresIncluded)
