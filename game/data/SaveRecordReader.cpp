@@ -44,6 +44,20 @@ bool ParseObject(std::string_view text, Json& tree, std::string& problem)
     return true;
 }
 
+bool ParseArray(std::string_view text, Json& tree, std::string& problem)
+{
+    if (!Parse(text, tree, problem))
+    {
+        return false;
+    }
+    if (!tree.is_array())
+    {
+        problem = "expected an array";
+        return false;
+    }
+    return true;
+}
+
 // An absent key is fine; a present one must hold an array.
 bool ArrayOrAbsent(const Json& object, const char* key, std::string& problem)
 {
@@ -131,13 +145,8 @@ bool SaveRecordReader::ReadOtherWorlds(std::string_view text, std::vector<WorldS
     bool* repaired)
 {
     Json tree;
-    if (!Parse(text, tree, problem))
+    if (!ParseArray(text, tree, problem))
     {
-        return false;
-    }
-    if (!tree.is_array())
-    {
-        problem = "expected an array";
         return false;
     }
     if (tree.size() > MaxStoredWorlds)
@@ -238,13 +247,8 @@ bool SaveRecordReader::ReadFlagCollection(std::string_view text, std::vector<Fla
     bool* repaired)
 {
     Json tree;
-    if (!Parse(text, tree, problem))
+    if (!ParseArray(text, tree, problem))
     {
-        return false;
-    }
-    if (!tree.is_array())
-    {
-        problem = "expected an array";
         return false;
     }
     std::vector<FlagStorageDO> flags;
