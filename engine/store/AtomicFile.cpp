@@ -212,7 +212,9 @@ void AtomicFile::RecoverLeftovers(const std::filesystem::path& path, Backup back
             std::optional<std::string> contents = Read(leftover);
             if (contents && complete(*contents))
             {
-                if (backup == Backup::KeepPrevious && std::filesystem::exists(path, ec))
+                // The file becomes the backup only when it reads: a damaged one never replaces it.
+                std::optional<std::string> current = Read(path);
+                if (backup == Backup::KeepPrevious && current && complete(*current))
                 {
                     const std::filesystem::path previous = BackupPath(path);
                     std::filesystem::copy_file(path, previous, std::filesystem::copy_options::overwrite_existing, ec);

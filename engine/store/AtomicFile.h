@@ -32,8 +32,8 @@ public:
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string* error = nullptr);
 
     // Settles the temporary files a killed writer left beside the file: the newest one that the
-    // check finds complete replaces the file (the file becoming its backup when asked); every
-    // other one is removed. Both are logged. Only for a folder no other writer uses.
+    // check finds complete replaces the file (the file, when it passes the check too, becoming its
+    // backup when asked); every other one is removed. Both are logged. Only for a folder no other writer uses.
     static void RecoverLeftovers(const std::filesystem::path& path, Backup backup,
         const std::function<bool(std::string_view contents)>& complete);
 };

@@ -219,6 +219,12 @@ TEST(SettingsStore, TemporaryFilesLeftByAKilledRunAreRecoveredOrRemoved)
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "was recovered from settings.json.tmp.123.1"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Unfinished temporary file"));
     EXPECT_EQ(SettingsStore(AtomicFile::BackupPath(file)).GetInt("Stars"), 3) << "the replaced file is kept";
+
+    // A damaged file does not take the place of a good previous version.
+    WriteRaw(file, R"({"Stars":)");
+    WriteRaw(data / "settings.json.tmp.123.2", R"({"Stars":6})");
+    EXPECT_EQ(SettingsStore(file).GetInt("Stars"), 6);
+    EXPECT_EQ(SettingsStore(AtomicFile::BackupPath(file)).GetInt("Stars"), 3);
 }
 
 TEST(SettingsStore, WithoutAFileEverythingStaysInMemory)
