@@ -144,11 +144,11 @@ void LauncherFirebase::ApplyConfig()
     std::vector<WhiteItem> items;
     std::string error;
     const std::optional<json::Json> tree = json::ParseOutsideText(text, &error);
-    if (!tree || !tree->is_array())
+    if (tree && !tree->is_array())
     {
         error = "not a JSON array";
     }
-    else if (JsonClassParser::ReadDataFromString(text, items, &error))
+    else if (tree && JsonClassParser::ReadDataFromString(text, items, &error))
     {
         for (WhiteItem& item : items)
         {
