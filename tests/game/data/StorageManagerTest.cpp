@@ -377,6 +377,37 @@ TEST(StorageManagerLoad, EachNestedTextFallsBackOnItsOwn)
     }
 }
 
+TEST(StorageManagerLoad, ARepairedAvatarOrStatisticsFileIsWrittenBackOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::filesystem::path (*file)(const TempDir&);
+        std::string text;
+    };
+    const Case cases[] = {
+        {"statistics out of range", StatsFile, R"({"statsData":[{"stat":0,"count":999999}]})"},
+        {"avatar region that does not read", AvatarFile,
+            R"({"flagType":18,"flagPaths":[{"imagePath":"Image0","color":{"r":1,"g":2,"b":3,"a":4}},{"color":7}]})"},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir dir;
+        WriteGoodSave(dir);
+        WriteBytes(c.file(dir), EncryptForSave(c.text));
+        LogCapture log;
+        log.Silence();
+        for (int start = 0; start < 3; ++start)
+        {
+            StoreFixture game(dir.Path());
+            ExpectStats(game.Store(), c.file == StatsFile ? Stats::MaxCount : 1100);
+            ExpectGoodAvatar(game.Store());
+        }
+        EXPECT_EQ(DecryptSave(c.file(dir).string() + ".damaged1"), c.text) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(c.file(dir).string() + ".damaged2")) << c.name;
+    }
+}
+
 TEST(StorageManagerLoad, ADamagedNestedTextFallsBackOnTheIntactBackup)
 {
     TempDir dir;
