@@ -1,11 +1,13 @@
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/Version.h"
+#include "engine/store/DataFolderLock.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/PlatformServices.h"
 
 #include <SDL.h>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,18 @@ int main(int argc, char** argv)
         return 2;
     case pq::ParsedCommandLine::Action::Run:
         break;
+    }
+    // Two games on one folder would tear each other's saves: the second stops before touching it.
+    std::optional<pq::DataFolderLock> lock;
+    if (!parsed.options.dataDir.empty())
+    {
+        std::string error;
+        lock = pq::DataFolderLock::Acquire(parsed.options.dataDir, error);
+        if (!lock)
+        {
+            std::fprintf(stderr, "pennaquil: %s\n", error.c_str());
+            return 1;
+        }
     }
     pq::RegisterGameScenes();
     pq::AppOptions options = parsed.options;

@@ -1,6 +1,7 @@
 #include "engine/app/CommandLine.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -28,7 +29,7 @@ bool ParseSeconds(const std::string& text, double& out)
 {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= MaxWaitSeconds;
 }
 
 ParsedCommandLine Fail(std::string message)
@@ -38,6 +39,33 @@ ParsedCommandLine Fail(std::string message)
     failed.error = std::move(message);
     return failed;
 }
+}
+
+bool HoldsControlByte(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+std::string EscapeControlBytes(std::string_view text)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+        {
+            escaped += "\\x";
+            escaped += digits[byte >> 4];
+            escaped += digits[byte & 15];
+        }
+        else
+        {
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 CommandLineEnvironment CommandLineEnvironment::FromProcess()
@@ -97,6 +125,13 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
     AppOptions& options = parsed.options;
     bool afterGiven = false;
 
+    for (const std::string& arg : args)
+    {
+        if (HoldsControlByte(arg))
+        {
+            return Fail("argument \"" + EscapeControlBytes(arg) + "\" holds a control byte");
+        }
+    }
     for (size_t i = 0; i < args.size(); ++i)
     {
         std::string name = args[i];
@@ -192,12 +227,17 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         {
             if (!ParseSeconds(*given, options.after))
             {
-                return Fail("--after needs a number of seconds (0 or more), not \"" + *given + "\"");
+                return Fail("--after needs a number of seconds from 0 to a day (" +
+                    std::to_string(static_cast<int>(MaxWaitSeconds)) + "), not \"" + *given + "\"");
             }
             afterGiven = true;
         }
     }
 
+    if (options.game.values.contains("stage") && options.scene != "StageScene")
+    {
+        return Fail("--stage only goes with --scene StageScene");
+    }
     if (afterGiven && options.screenshot.empty())
     {
         return Fail("--after only goes with --screenshot");

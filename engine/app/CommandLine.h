@@ -77,6 +77,14 @@ struct ParsedCommandLine
     std::string error;
 };
 
+// The text with every control byte written as "\xNN", for messages about outside input: a NUL
+// would cut the message short and other control bytes would garble the terminal.
+std::string EscapeControlBytes(std::string_view text);
+bool HoldsControlByte(std::string_view text);
+
+// The longest wait a script or `--after` may ask for.
+constexpr double MaxWaitSeconds = 24 * 60 * 60;
+
 // The options of `pennaquil`. Values follow their option as the next argument or after '='.
 // Anything it does not understand is an error, so a typo never starts a different game.
 class CommandLine

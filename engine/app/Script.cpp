@@ -1,5 +1,6 @@
 #include "engine/app/Script.h"
 
+#include "engine/app/CommandLine.h"
 #include "engine/store/AtomicFile.h"
 
 #include <charconv>
@@ -67,6 +68,28 @@ std::optional<double> Number(const std::string& text)
     return value;
 }
 
+std::optional<double> Seconds(const std::string& text)
+{
+    std::optional<double> value = Number(text);
+    if (!value || *value < 0 || *value > MaxWaitSeconds)
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A point may lie off the canvas (a drag that leaves the screen), but not further than one
+// canvas beyond any edge.
+constexpr float canvasWidth = 1080;
+constexpr float canvasHeight = 1920;
+
+bool NearCanvas(double x, double y)
+{
+    return x >= -canvasWidth && x <= 2 * canvasWidth && y >= -canvasHeight && y <= 2 * canvasHeight;
+}
+
+const std::string dayText = std::to_string(static_cast<int>(MaxWaitSeconds));
+
 struct Form
 {
     const char* word;
@@ -97,7 +120,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string name, std
     Script script;
     script.sourceName = std::move(name);
     int lineNumber = 0;
-    size_t start = 0;
+    size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (start <= text.size())
     {
         size_t end = text.find('\n', start);
@@ -110,6 +133,12 @@ std::optional<Script> Script::Parse(std::string_view text, std::string name, std
         ++lineNumber;
 
         const std::string where = script.sourceName + ":" + std::to_string(lineNumber) + ": ";
+        const std::string_view content = line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+        if (std::string tabless(content); std::erase(tabless, '\t'), HoldsControlByte(tabless))
+        {
+            error = where + "control byte in \"" + EscapeControlBytes(content) + "\"";
+            return std::nullopt;
+        }
         Split split = SplitLine(line);
         if (!split.error.empty())
         {
@@ -148,10 +177,11 @@ std::optional<Script> Script::Parse(std::string_view text, std::string name, std
         {
         case ScriptCommand::Kind::Wait:
         {
-            auto seconds = Number(split.words[1]);
-            if (!seconds || *seconds < 0)
+            auto seconds = Seconds(split.words[1]);
+            if (!seconds)
             {
-                error = where + "wait needs a number of seconds (0 or more), not \"" + split.words[1] + "\"";
+                error = where + "wait needs a number of seconds from 0 to a day (" + dayText + "), not \"" +
+                    split.words[1] + "\"";
                 return std::nullopt;
             }
             command.seconds = *seconds;
@@ -163,10 +193,11 @@ std::optional<Script> Script::Parse(std::string_view text, std::string name, std
             command.seconds = defaultWaitLimit;
             if (args == 2)
             {
-                auto limit = Number(split.words[2]);
-                if (!limit || *limit < 0)
+                auto limit = Seconds(split.words[2]);
+                if (!limit)
                 {
-                    error = where + "wait-for needs a limit in seconds (0 or more), not \"" + split.words[2] + "\"";
+                    error = where + "wait-for needs a limit in seconds from 0 to a day (" + dayText + "), not \"" +
+                        split.words[2] + "\"";
                     return std::nullopt;
                 }
                 command.seconds = *limit;
@@ -180,6 +211,11 @@ std::optional<Script> Script::Parse(std::string_view text, std::string name, std
             if (!x || !y)
             {
                 error = where + "touch needs two numbers in canvas units";
+                return std::nullopt;
+            }
+            if (!NearCanvas(*x, *y))
+            {
+                error = where + "touch point is far off the 1080x1920 canvas";
                 return std::nullopt;
             }
             command.point = {static_cast<float>(*x), static_cast<float>(*y)};
@@ -197,15 +233,21 @@ std::optional<Script> Script::Parse(std::string_view text, std::string name, std
                 error = where + word + " needs four numbers in canvas units";
                 return std::nullopt;
             }
+            if (!NearCanvas(*values[0], *values[1]) || !NearCanvas(*values[2], *values[3]))
+            {
+                error = where + word + " point is far off the 1080x1920 canvas";
+                return std::nullopt;
+            }
             command.point = {static_cast<float>(*values[0]), static_cast<float>(*values[1])};
             command.endPoint = {static_cast<float>(*values[2]), static_cast<float>(*values[3])};
             command.seconds = defaultDragSeconds;
             if (args == 5)
             {
-                auto seconds = Number(split.words[5]);
+                auto seconds = Seconds(split.words[5]);
                 if (!seconds || *seconds <= 0)
                 {
-                    error = where + word + " needs a duration in seconds (above 0), not \"" + split.words[5] + "\"";
+                    error = where + word + " needs a duration in seconds (above 0, at most a day), not \"" +
+                        split.words[5] + "\"";
                     return std::nullopt;
                 }
                 command.seconds = *seconds;

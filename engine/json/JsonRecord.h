@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/json/OutsideText.h"
 
 #include <charconv>
 #include <cmath>
@@ -374,18 +375,9 @@ bool FromJsonValue(const Json& json, T& out, std::string& error)
 template <class T>
 bool FromText(std::string_view text, T& out, std::string* error = nullptr)
 {
-    Json json = Json::parse(text, nullptr, false);
     std::string problem;
-    bool ok;
-    if (json.is_discarded())
-    {
-        problem = "not valid JSON";
-        ok = false;
-    }
-    else
-    {
-        ok = FromJsonValue(json, out, problem);
-    }
+    std::optional<Json> json = ParseOutsideText(text, &problem);
+    const bool ok = json && FromJsonValue(*json, out, problem);
     if (!ok && error != nullptr)
     {
         *error = problem;

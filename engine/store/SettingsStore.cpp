@@ -1,6 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/json/OutsideText.h"
 #include "engine/store/AtomicFile.h"
 
 #include <utility>
@@ -12,6 +13,45 @@ SettingsStore::SettingsStore(std::filesystem::path settingsFile) : file(std::mov
     Reload();
 }
 
+namespace
+{
+std::optional<nlohmann::ordered_json> ReadObject(const std::string& text)
+{
+    std::optional<nlohmann::ordered_json> parsed = json::ParseOutsideText(text);
+    if (!parsed || !parsed->is_object())
+    {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// The values of one file, or none when it is missing; a damaged file is moved aside.
+std::optional<nlohmann::ordered_json> ReadOrSetAside(const std::filesystem::path& file, bool& damaged)
+{
+    damaged = false;
+    std::optional<std::string> text = AtomicFile::Read(file);
+    if (!text)
+    {
+        return std::nullopt;
+    }
+    if (std::optional<nlohmann::ordered_json> values = ReadObject(*text))
+    {
+        return values;
+    }
+    damaged = true;
+    std::string error;
+    if (std::optional<std::filesystem::path> aside = AtomicFile::MoveAside(file, &error))
+    {
+        Log::Warning("Settings file ", file.string(), " is damaged; moved it to ", aside->string());
+    }
+    else
+    {
+        Log::Warning("Settings file ", file.string(), " is damaged and could not be moved aside (", error, ")");
+    }
+    return std::nullopt;
+}
+}
+
 void SettingsStore::Reload()
 {
     values = nlohmann::ordered_json::object();
@@ -19,27 +59,27 @@ void SettingsStore::Reload()
     {
         return;
     }
-    std::optional<std::string> text = AtomicFile::Read(file);
-    if (!text)
+    AtomicFile::RecoverLeftovers(file, AtomicFile::Backup::KeepPrevious,
+        [](std::string_view text) { return ReadObject(std::string(text)).has_value(); });
+    bool mainDamaged = false;
+    if (std::optional<nlohmann::ordered_json> read = ReadOrSetAside(file, mainDamaged))
     {
+        values = std::move(*read);
         return;
     }
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (parsed.is_object())
+    bool backupDamaged = false;
+    const std::filesystem::path backup = AtomicFile::BackupPath(file);
+    if (std::optional<nlohmann::ordered_json> read = ReadOrSetAside(backup, backupDamaged))
     {
-        values = std::move(parsed);
+        Log::Warning("Settings file ", file.string(), " was ", mainDamaged ? "damaged" : "missing",
+            "; its previous version was read instead");
+        values = std::move(*read);
         return;
     }
-    std::filesystem::path aside = file.string() + ".damaged";
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec)
+    if (mainDamaged || backupDamaged)
     {
-        Log::Warning("Settings file ", file.string(), " is damaged and could not be moved aside (", ec.message(),
-            "); started with defaults");
-        return;
+        Log::Warning("Settings file ", file.string(), " could not be read; started with defaults");
     }
-    Log::Warning("Settings file ", file.string(), " is damaged; moved it to ", aside.string(), " and started with defaults");
 }
 
 bool SettingsStore::HasKey(std::string_view key) const
@@ -111,7 +151,7 @@ bool SettingsStore::Flush()
     }
     std::string error;
     const std::string text = values.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (!AtomicFile::Write(file, text, AtomicFile::Backup::None, &error))
+    if (!AtomicFile::Write(file, text, AtomicFile::Backup::KeepPrevious, &error))
     {
         Log::Error("Settings were not saved: ", error);
         return false;

@@ -8,8 +8,9 @@
 namespace pq
 {
 // The key-value store of settings: integers, floats and strings by key, held in memory and
-// written to "settings.json" in the data folder by Flush (atomically). A damaged file is moved
-// aside and the store starts empty.
+// written to "settings.json" in the data folder by Flush (atomically, the previous version kept as
+// "settings.json.bak"). A damaged file is moved aside under a numbered name and the previous
+// version is read instead; with neither readable the store starts empty.
 class SettingsStore
 {
 public:

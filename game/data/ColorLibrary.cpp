@@ -81,8 +81,8 @@ bool ColorLibrary::LoadFromResources(Resources& resources)
 
 bool ColorLibrary::LoadFromText(std::string_view text, Resources* resources)
 {
-    const json::Json data = json::Json::parse(text, nullptr, false);
-    if (data.is_discarded() || !data.is_object())
+    const json::Json data = json::ParseOutsideText(text).value_or(json::Json());
+    if (!data.is_object())
     {
         Log::Error("Colour library: the data is not a JSON object; nothing is loaded");
         return false;

@@ -25,6 +25,7 @@ void CustomFlagDAO::LoadData(CustomFlagDO& flag)
     if (repaired)
     {
         file.KeepDamagedCopy("entries were dropped");
+        file.WriteBackRepair(json::ToText(flag));
     }
 }
 

@@ -13,77 +13,154 @@ DataDAO::DataDAO(std::filesystem::path basePath, SaveStoreConfig config)
 {
 }
 
-void DataDAO::LoadData(SaveDataDO& meta, WorldTable& worlds, FlagTable& flags, ItemStorageDO& items)
+namespace
 {
-    SaveDataDO loaded;
-    std::optional<std::string> text = file.Load([&](std::string_view json, std::string& problem) {
-        return SaveRecordReader::ReadSaveData(json, loaded, problem);
-    });
-    if (!text)
-    {
-        return;
-    }
-    meta = std::move(loaded);
-
+// What the main file holds once its nested texts are read. Strict reading refuses the whole file
+// at the first damaged nested text (so the backup is tried); salvage keeps the parts that read.
+struct MainRecord
+{
+    SaveDataDO meta;
+    WorldTable worlds;
+    FlagTable flags;
+    ItemStorageDO items;
     std::vector<std::string> damagedParts;
     bool repaired = false;
-    std::string problem;
+    // The world of "worldStorageSave", the one saved last.
+    std::string lastWorldId;
+    std::string otherWorlds;
+};
+
+void AddWorld(WorldTable& worlds, WorldStorageDO& world)
+{
+    StageTable stages;
+    for (StageStorageDO& stage : world.levelsStorage)
+    {
+        std::string id = stage.id;
+        stages.Insert(std::move(id), std::move(stage));
+    }
+    worlds.Insert(world.id, std::move(stages));
+}
+
+bool ReadMainRecord(std::string_view json, MainRecord& out, bool strict, std::string& problem)
+{
+    MainRecord record;
+    if (!SaveRecordReader::ReadSaveData(json, record.meta, problem))
+    {
+        return false;
+    }
+    SaveDataDO& meta = record.meta;
+    auto damaged = [&](std::string& text, const char* part) {
+        if (strict)
+        {
+            problem = std::string(part) + ": " + problem;
+            return false;
+        }
+        Log::Error("The ", part, " of the save is damaged (", problem, "); it starts fresh");
+        text.clear();
+        record.damagedParts.push_back(part);
+        return true;
+    };
     if (!meta.worldStorageSave.empty())
     {
         WorldStorageDO world;
-        if (SaveRecordReader::ReadWorld(meta.worldStorageSave, world, problem, &repaired))
+        if (SaveRecordReader::ReadWorld(meta.worldStorageSave, world, problem, &record.repaired))
         {
-            StageTable stages;
-            for (StageStorageDO& stage : world.levelsStorage)
-            {
-                std::string id = stage.id;
-                stages.Insert(std::move(id), std::move(stage));
-            }
-            worlds.Insert(world.id, std::move(stages));
+            record.lastWorldId = world.id;
+            AddWorld(record.worlds, world);
         }
-        else
+        else if (!damaged(meta.worldStorageSave, "world progress"))
         {
-            Log::Error("World progress in ", file.Path().string(), " is damaged (", problem, "); it starts empty");
-            meta.worldStorageSave.clear();
-            damagedParts.push_back("world progress");
+            return false;
+        }
+    }
+    // The other worlds are a key of the file beside the record's own.
+    if (std::optional<json::Json> tree = json::ParseOutsideText(json); tree && tree->is_object())
+    {
+        if (auto others = tree->find(DataDAO::otherWorldsKey); others != tree->end() && others->is_string())
+        {
+            record.otherWorlds = others->get<std::string>();
+        }
+    }
+    if (!record.otherWorlds.empty())
+    {
+        std::vector<WorldStorageDO> others;
+        if (SaveRecordReader::ReadOtherWorlds(record.otherWorlds, others, problem, &record.repaired))
+        {
+            // A world stored twice keeps the entry saved last.
+            for (WorldStorageDO& world : others)
+            {
+                AddWorld(record.worlds, world);
+            }
+        }
+        else if (!damaged(record.otherWorlds, "other worlds"))
+        {
+            return false;
         }
     }
     if (!meta.flagStorageSave.empty())
     {
         std::vector<FlagStorageDO> collection;
-        if (SaveRecordReader::ReadFlagCollection(meta.flagStorageSave, collection, problem, &repaired))
+        if (SaveRecordReader::ReadFlagCollection(meta.flagStorageSave, collection, problem, &record.repaired))
         {
             for (const FlagStorageDO& flag : collection)
             {
-                flags.Insert(std::string(EnumName(flag.flag)), flag);
+                record.flags.Insert(std::string(EnumName(flag.flag)), flag);
             }
         }
-        else
+        else if (!damaged(meta.flagStorageSave, "flag collection"))
         {
-            Log::Error("Flag collection in ", file.Path().string(), " is damaged (", problem, "); it starts empty");
-            meta.flagStorageSave.clear();
-            damagedParts.push_back("flag collection");
+            return false;
         }
     }
-    if (!meta.itemStorageSave.empty())
+    if (!meta.itemStorageSave.empty() && !SaveRecordReader::ReadItems(meta.itemStorageSave, record.items, problem))
     {
-        if (!SaveRecordReader::ReadItems(meta.itemStorageSave, items, problem))
+        record.items = ItemStorageDO();
+        if (!damaged(meta.itemStorageSave, "items"))
         {
-            Log::Error("Items in ", file.Path().string(), " are damaged (", problem, "); they start fresh");
-            items = ItemStorageDO();
-            meta.itemStorageSave.clear();
-            damagedParts.push_back("items");
+            return false;
         }
     }
-    if (!damagedParts.empty() || repaired)
+    out = std::move(record);
+    return true;
+}
+}
+
+void DataDAO::LoadData(SaveDataDO& meta, WorldTable& worlds, FlagTable& flags, ItemStorageDO& items)
+{
+    MainRecord loaded;
+    std::optional<std::string> text = file.Load(
+        [&](std::string_view json, std::string& problem) { return ReadMainRecord(json, loaded, true, problem); },
+        [&](std::string_view json, std::string& problem) { return ReadMainRecord(json, loaded, false, problem); });
+    if (!text)
     {
-        std::string what = damagedParts.empty() ? "entries were dropped" : "damaged:";
-        for (const std::string& part : damagedParts)
-        {
-            what += " " + part;
-        }
-        file.KeepDamagedCopy(what);
+        return;
     }
+    meta = std::move(loaded.meta);
+    worlds = std::move(loaded.worlds);
+    flags = std::move(loaded.flags);
+    items = loaded.items;
+    otherWorlds = loaded.otherWorlds;
+    if (loaded.damagedParts.empty() && !loaded.repaired)
+    {
+        return;
+    }
+    std::string what = loaded.damagedParts.empty() ? "entries were dropped or corrected" : "damaged:";
+    for (const std::string& part : loaded.damagedParts)
+    {
+        what += " " + part;
+    }
+    file.KeepDamagedCopy(what);
+    // The nested texts are written anew from what was kept, so the repair reaches the file.
+    if (!meta.flagStorageSave.empty())
+    {
+        meta.flagStorageSave = CollectionText(flags);
+    }
+    if (const StageTable* last = worlds.Find(loaded.lastWorldId))
+    {
+        meta.worldStorageSave = WorldText(loaded.lastWorldId, *last);
+    }
+    otherWorlds = OtherWorldsText(worlds, loaded.lastWorldId);
+    file.WriteBackRepair(MainText(meta, otherWorlds));
 }
 
 std::string DataDAO::CollectionText(const FlagTable& flags)
@@ -121,17 +198,42 @@ bool DataDAO::SaveFlagData(SaveDataDO& meta, const FlagTable& flags)
     return Write(meta);
 }
 
-bool DataDAO::SaveWorldDataAfterLevel(SaveDataDO& meta, const FlagTable& flags, const std::string& worldId,
-    const StageTable& stages)
+std::string DataDAO::OtherWorldsText(const WorldTable& worlds, std::string_view exceptWorldId)
+{
+    json::Json list = json::Json::array();
+    for (const auto& [id, stages] : worlds)
+    {
+        if (id != exceptWorldId)
+        {
+            list.push_back(json::Json::parse(WorldText(id, stages)));
+        }
+    }
+    return list.empty() ? std::string() : json::Dump(list);
+}
+
+std::string DataDAO::MainText(const SaveDataDO& meta, const std::string& otherWorldsText)
+{
+    json::Json record = json::ToJson(meta);
+    if (!otherWorldsText.empty())
+    {
+        record[otherWorldsKey] = otherWorldsText;
+    }
+    return json::Dump(record);
+}
+
+bool DataDAO::SaveWorldDataAfterLevel(SaveDataDO& meta, const FlagTable& flags, const WorldTable& worlds,
+    const std::string& worldId)
 {
     meta.flagStorageSave = CollectionText(flags);
-    meta.worldStorageSave = WorldText(worldId, stages);
+    const StageTable* stages = worlds.Find(worldId);
+    meta.worldStorageSave = stages == nullptr ? std::string() : WorldText(worldId, *stages);
+    otherWorlds = OtherWorldsText(worlds, worldId);
     Log::Debug("Saving Data at ", file.Path().string());
     return Write(meta);
 }
 
 bool DataDAO::Write(const SaveDataDO& meta)
 {
-    return file.Save(json::ToText(meta));
+    return file.Save(MainText(meta, otherWorlds));
 }
 }

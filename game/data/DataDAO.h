@@ -26,6 +26,8 @@ class DataDAO
 {
 public:
     static constexpr const char* dat1FileName = "dat";
+    // The key of the file that lists the progress of every world but the one saved last.
+    static constexpr const char* otherWorldsKey = "otherWorldsStorageSave";
 
     DataDAO(std::filesystem::path basePath, SaveStoreConfig config);
 
@@ -34,16 +36,22 @@ public:
     void LoadData(SaveDataDO& meta, WorldTable& worlds, FlagTable& flags, ItemStorageDO& items);
     bool SaveItemData(SaveDataDO& meta, const ItemStorageDO& items);
     bool SaveFlagData(SaveDataDO& meta, const FlagTable& flags);
-    // The world text holds only the given world.
-    bool SaveWorldDataAfterLevel(SaveDataDO& meta, const FlagTable& flags, const std::string& worldId,
-        const StageTable& stages);
+    // The world text holds the given world, the list of other worlds every other one.
+    bool SaveWorldDataAfterLevel(SaveDataDO& meta, const FlagTable& flags, const WorldTable& worlds,
+        const std::string& worldId);
 
     static std::string CollectionText(const FlagTable& flags);
     static std::string WorldText(const std::string& worldId, const StageTable& stages);
+    // Empty text when there is no other world.
+    static std::string OtherWorldsText(const WorldTable& worlds, std::string_view exceptWorldId);
+    // The record's text, with the list of other worlds after its own keys when there is one, so a
+    // save of one world reads exactly as the record.
+    static std::string MainText(const SaveDataDO& meta, const std::string& otherWorldsText);
 
 private:
     bool Write(const SaveDataDO& meta);
 
     SaveFile file;
+    std::string otherWorlds;
 };
 }

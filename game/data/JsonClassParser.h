@@ -26,12 +26,14 @@ public:
         {
             return true;
         }
-        const json::Json tree = json::Json::parse(text, nullptr, false);
-        if (tree.is_discarded())
+        std::string parseProblem;
+        const std::optional<json::Json> parsed = json::ParseOutsideText(text, &parseProblem);
+        if (!parsed)
         {
-            SetError(error, "not valid JSON");
+            SetError(error, parseProblem);
             return false;
         }
+        const json::Json& tree = *parsed;
         if (!tree.is_array() && !tree.is_object())
         {
             return true;

@@ -151,7 +151,7 @@ void LocalizationManager::LoadLocalizedText(std::string_view fileName)
         Log::Error("Language file \"", path, "\" is missing; the texts stay as they were");
         return;
     }
-    const json::Json tree = json::Json::parse(*text, nullptr, false);
+    const json::Json tree = json::ParseOutsideText(*text).value_or(json::Json());
     const auto items = tree.is_object() ? tree.find("items") : tree.end();
     if (!tree.is_object() || items == tree.end() || !items->is_array())
     {
@@ -174,6 +174,21 @@ void LocalizationManager::LoadLocalizedText(std::string_view fileName)
                 " is repeated at text ", i, "; the first text stays");
         }
     }
+    // Every text the file lacks would read "Localized text not found": name them all, once.
+    std::string missing;
+    int missingCount = 0;
+    for (int i = 0; i < EnumSize<LOCALIZED_TEXT>(); ++i)
+    {
+        const auto key = static_cast<LOCALIZED_TEXT>(i);
+        if (!loaded.contains(key))
+        {
+            missing += (missingCount++ == 0 ? "" : ", ") + std::string(EnumName(key));
+        }
+    }
+    if (missingCount > 0)
+    {
+        Log::Warning("Language file \"", path, "\" lacks ", missingCount, " texts: ", missing);
+    }
     localizedText = std::move(loaded);
 }
 
@@ -188,7 +203,7 @@ void LocalizationManager::LoadFlagsData(std::string_view prefix)
         Log::Error("Flag data file \"", path, "\" is missing; no flag has data");
         return;
     }
-    const json::Json tree = json::Json::parse(*text, nullptr, false);
+    const json::Json tree = json::ParseOutsideText(*text).value_or(json::Json());
     const auto flags = tree.is_object() ? tree.find("flags") : tree.end();
     if (!tree.is_object() || flags == tree.end() || !flags->is_array())
     {

@@ -65,7 +65,7 @@ void RewardManager::OnStart()
 void RewardManager::LoadData(std::string_view text)
 {
     flagRewards.clear();
-    const json::Json tree = json::Json::parse(text, nullptr, false);
+    const json::Json tree = json::ParseOutsideText(text).value_or(json::Json());
     if (!tree.is_array())
     {
         Log::Error("Reward list is not a JSON array; no reward flags are offered");

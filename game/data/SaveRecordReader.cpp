@@ -21,12 +21,12 @@ void Mark(bool* repaired)
 
 bool Parse(std::string_view text, Json& tree, std::string& problem)
 {
-    tree = Json::parse(text, nullptr, false);
-    if (tree.is_discarded())
+    std::optional<Json> parsed = json::ParseOutsideText(text, &problem);
+    if (!parsed)
     {
-        problem = "not valid JSON";
         return false;
     }
+    tree = std::move(*parsed);
     return true;
 }
 
@@ -39,6 +39,20 @@ bool ParseObject(std::string_view text, Json& tree, std::string& problem)
     if (!tree.is_object())
     {
         problem = "expected an object";
+        return false;
+    }
+    return true;
+}
+
+bool ParseArray(std::string_view text, Json& tree, std::string& problem)
+{
+    if (!Parse(text, tree, problem))
+    {
+        return false;
+    }
+    if (!tree.is_array())
+    {
+        problem = "expected an array";
         return false;
     }
     return true;
@@ -91,6 +105,21 @@ bool SaveRecordReader::RemoveRepeats(std::vector<FLAG_TYPE>& flags)
     return flags.size() != before;
 }
 
+bool SaveRecordReader::ClampStageResult(StageStorageDO& stage)
+{
+    const int stars = std::clamp(stage.stars, 0, MaxStageStars);
+    const int score = std::clamp(stage.maxScore, 0, MaxStageScore);
+    if (stars == stage.stars && score == stage.maxScore)
+    {
+        return false;
+    }
+    Log::Warning("World progress: stage \"", stage.id, "\" holds ", stage.stars, " stars and score ", stage.maxScore,
+        ", outside 0..", MaxStageStars, " and 0..", MaxStageScore, "; they are set to ", stars, " and ", score);
+    stage.stars = stars;
+    stage.maxScore = score;
+    return true;
+}
+
 bool SaveRecordReader::ReadSaveData(std::string_view text, SaveDataDO& out, std::string& problem)
 {
     SaveDataDO record;
@@ -109,6 +138,40 @@ bool SaveRecordReader::ReadWorld(std::string_view text, WorldStorageDO& out, std
     {
         return false;
     }
+    return ReadWorldTree(tree, out, problem, repaired);
+}
+
+bool SaveRecordReader::ReadOtherWorlds(std::string_view text, std::vector<WorldStorageDO>& out, std::string& problem,
+    bool* repaired)
+{
+    Json tree;
+    if (!ParseArray(text, tree, problem))
+    {
+        return false;
+    }
+    if (tree.size() > MaxStoredWorlds)
+    {
+        problem = std::to_string(tree.size()) + " worlds, more than the game has (" + std::to_string(MaxStoredWorlds) + ")";
+        return false;
+    }
+    std::vector<WorldStorageDO> worlds;
+    for (size_t i = 0; i < tree.size(); ++i)
+    {
+        WorldStorageDO world;
+        std::string why;
+        if (!tree[i].is_object() || !ReadWorldTree(tree[i], world, why, repaired))
+        {
+            problem = "[" + std::to_string(i) + "] " + (why.empty() ? "expected an object" : why);
+            return false;
+        }
+        worlds.push_back(std::move(world));
+    }
+    out = std::move(worlds);
+    return true;
+}
+
+bool SaveRecordReader::ReadWorldTree(const json::Json& tree, WorldStorageDO& out, std::string& problem, bool* repaired)
+{
     WorldStorageDO world;
     auto id = tree.find("id");
     if (id != tree.end())
@@ -127,6 +190,12 @@ bool SaveRecordReader::ReadWorld(std::string_view text, WorldStorageDO& out, std
     std::unordered_set<std::string> seenIds;
     if (auto levels = tree.find("levelsStorage"); levels != tree.end())
     {
+        if (levels->size() > MaxStoredStages)
+        {
+            problem = "levelsStorage: " + std::to_string(levels->size()) + " stage entries, more than a world holds (" +
+                std::to_string(MaxStoredStages) + ")";
+            return false;
+        }
         size_t index = 0;
         for (Json entry : *levels)
         {
@@ -156,6 +225,10 @@ bool SaveRecordReader::ReadWorld(std::string_view text, WorldStorageDO& out, std
                 Mark(repaired);
                 continue;
             }
+            if (ClampStageResult(stage))
+            {
+                Mark(repaired);
+            }
             const bool repeatedSucceeded = RemoveRepeats(stage.succeddedFlags);
             const bool repeatedFailed = RemoveRepeats(stage.failedFlags);
             if (repeatedSucceeded || repeatedFailed)
@@ -174,13 +247,8 @@ bool SaveRecordReader::ReadFlagCollection(std::string_view text, std::vector<Fla
     bool* repaired)
 {
     Json tree;
-    if (!Parse(text, tree, problem))
+    if (!ParseArray(text, tree, problem))
     {
-        return false;
-    }
-    if (!tree.is_array())
-    {
-        problem = "expected an array";
         return false;
     }
     std::vector<FlagStorageDO> flags;

@@ -25,6 +25,7 @@ void StatDAO::LoadData(Stats& stats)
     if (repaired)
     {
         file.KeepDamagedCopy("entries were dropped or corrected");
+        file.WriteBackRepair(json::ToText(stats));
     }
 }
 

@@ -4,10 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Manager.h"
 #include "game/data/AvatarTemplates.h"
+#include "game/data/SaveRecordReader.h"
 #include "game/data/SaveStoreConfig.h"
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace pq
 {
@@ -126,15 +128,15 @@ const std::vector<FLAG_TYPE>& StorageManager::GetFailedFlagsAtLevel(std::string_
 int StorageManager::GetWorldStars(std::string_view worldId) const
 {
     const StageTable* stages = worldStorage.Find(worldId);
-    int stars = 0;
+    int64_t stars = 0;
     if (stages != nullptr)
     {
         for (const auto& [id, stage] : *stages)
         {
-            stars += stage.stars;
+            stars = std::min<int64_t>(stars + std::max(stage.stars, 0), std::numeric_limits<int>::max());
         }
     }
-    return stars;
+    return static_cast<int>(stars);
 }
 
 int StorageManager::GetStageStars(std::string_view worldId, std::string_view stageId) const
@@ -351,6 +353,8 @@ void StorageManager::SaveWorldData(const std::string& worldId, const std::string
     SavingScope saving(*this, false);
     const bool knownWorld = worldStorage.Contains(worldId);
     Log::Debug("Contains ", TrueFalse(knownWorld));
+    stars = std::clamp(stars, 0, SaveRecordReader::MaxStageStars);
+    score = std::clamp(score, 0, SaveRecordReader::MaxStageScore);
     StageTable& stages = *worldStorage.Insert(worldId, StageTable()).first;
     auto [stage, added] = stages.Insert(stageId, StageStorageDO{stageId, stars, score, {}, {}});
     if (!added)
@@ -375,7 +379,7 @@ void StorageManager::SaveWorldData(const std::string& worldId, const std::string
     std::erase_if(stage->failedFlags, [&](FLAG_TYPE flag) { return Holds(stage->succeddedFlags, flag); });
     if (dataDAO)
     {
-        dataDAO->SaveWorldDataAfterLevel(saveMetaData, flagsStorage, worldId, stages);
+        dataDAO->SaveWorldDataAfterLevel(saveMetaData, flagsStorage, worldStorage, worldId);
     }
 }
 }

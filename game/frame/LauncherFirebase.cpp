@@ -143,12 +143,12 @@ void LauncherFirebase::ApplyConfig()
     const std::string text = service->GetString(key);
     std::vector<WhiteItem> items;
     std::string error;
-    const json::Json tree = json::Json::parse(text, nullptr, false);
-    if (!tree.is_array())
+    const std::optional<json::Json> tree = json::ParseOutsideText(text, &error);
+    if (tree && !tree->is_array())
     {
         error = "not a JSON array";
     }
-    else if (JsonClassParser::ReadDataFromString(text, items, &error))
+    else if (tree && JsonClassParser::ReadDataFromString(text, items, &error))
     {
         for (WhiteItem& item : items)
         {

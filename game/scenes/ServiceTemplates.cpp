@@ -374,11 +374,11 @@ std::optional<json::Json> ReadSceneData(Device& device, std::string_view path)
     {
         return std::nullopt;
     }
-    json::Json parsed = json::Json::parse(*text, nullptr, false);
-    if (parsed.is_discarded())
+    std::string problem;
+    std::optional<json::Json> parsed = json::ParseOutsideText(*text, &problem);
+    if (!parsed)
     {
-        Log::Error("Scene data \"", path, "\" is not JSON; its defaults are used");
-        return std::nullopt;
+        Log::Error("Scene data \"", path, "\" is not JSON (", problem, "); its defaults are used");
     }
     return parsed;
 }

@@ -57,7 +57,7 @@ void FacebookManager::ActivateOrInitialise()
     });
 }
 
-void FacebookManager::OpenFacebookPage()
+bool FacebookManager::OpenFacebookPage()
 {
     Device& device = GetDevice();
     platform::LinkOpener* links = device.Find<platform::LinkOpener>();
@@ -65,14 +65,19 @@ void FacebookManager::OpenFacebookPage()
     if (links == nullptr || social == nullptr)
     {
         Log::Warning("FacebookManager: no link opener or social-network client; the page is not opened");
-        return;
+        return false;
     }
     if (pageId.empty())
     {
         Log::Warning("FacebookManager: the game's page is not set; nothing is opened");
-        return;
+        return false;
     }
-    links->Open(IsAppInstalled(socialAppPackage) ? "fb://page/" + pageId : social->PageUrl(pageId));
+    // The app's own link may have no handler here; the web page is the same page.
+    if (IsAppInstalled(socialAppPackage) && links->Open("fb://page/" + pageId))
+    {
+        return true;
+    }
+    return links->Open(social->PageUrl(pageId));
 }
 
 bool FacebookManager::IsAppInstalled(const std::string& bundleID) const

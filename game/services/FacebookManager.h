@@ -23,7 +23,8 @@ public:
     void OnCreate() override;
     void OnAppPause(bool paused) override;
 
-    void OpenFacebookPage();
+    // True when a link to the page was opened.
+    bool OpenFacebookPage();
     bool IsAppInstalled(const std::string& bundleID) const;
     void Login();
 

@@ -25,15 +25,20 @@ void LikePopup::OnLikeButtonClick()
     {
         sound->PlayTapButtonSoundFx();
     }
+    bool opened = false;
     if (FacebookManager* social = FacebookManager::Instance())
     {
-        social->OpenFacebookPage();
+        opened = social->OpenFacebookPage();
     }
     else
     {
         Log::Warning("LikePopup: no social-network manager; the page is not opened");
     }
-    StoredSettings::SetInt(GetDevice().Settings(), PREFSKEYS::likeView, 1);
+    // The like is counted as seen only when the page opened, so a failed link offers it again.
+    if (opened)
+    {
+        StoredSettings::SetInt(GetDevice().Settings(), PREFSKEYS::likeView, 1);
+    }
     OnCloseButtonClick();
 }
 

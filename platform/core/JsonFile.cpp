@@ -8,20 +8,24 @@ namespace pq::platform
 {
 std::optional<nlohmann::ordered_json> JsonFile::Read(const std::filesystem::path& path)
 {
+    AtomicFile::RecoverLeftovers(path, AtomicFile::Backup::None,
+        [](std::string_view contents) { return json::ParseOutsideText(contents).has_value(); });
     std::optional<std::string> text = AtomicFile::Read(path);
     if (!text)
     {
         return std::nullopt;
     }
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (!json.is_discarded())
+    std::string problem;
+    std::optional<nlohmann::ordered_json> json = json::ParseOutsideText(*text, &problem);
+    if (json)
     {
         return json;
     }
     const std::filesystem::path aside = path.string() + ".damaged";
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    Log::Warning("File ", path.string(), " is not valid JSON; moved it to ", aside.string(), " and went on with defaults");
+    Log::Warning("File ", path.string(), " is not valid JSON (", problem, "); moved it to ", aside.string(),
+        " and went on with defaults");
     return std::nullopt;
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/links/LinkOpener.h"
 
+#include <string>
 #include <vector>
 
 namespace pq::platform
 {
-// Test stand-in: records every link asked for, opens nothing, answers `answer`.
+// Test stand-in: records every link asked for, opens nothing, answers `answer` (false for a link
+// that begins with one of `refusedPrefixes`).
 class FakeLinkOpener : public LinkOpener
 {
 public:
@@ -14,5 +16,6 @@ public:
 
     std::vector<std::string> opened;
     bool answer = true;
+    std::vector<std::string> refusedPrefixes;
 };
 }

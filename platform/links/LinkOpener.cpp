@@ -10,6 +10,7 @@ namespace pq::platform
 namespace
 {
 constexpr std::string_view storePrefix = "market://details?id=";
+constexpr std::string_view storeWebPrefix = "https://apps.morvane.games/store/apps/details?id=";
 
 bool IsPackageId(std::string_view id)
 {
@@ -31,5 +32,14 @@ LinkKind ClassifyLink(std::string_view url)
     }
     std::optional<WebAddress> address = WebAddress::Parse(url);
     return address && address->IsHttp() ? LinkKind::Web : LinkKind::Refused;
+}
+
+std::string StoreWebAddress(std::string_view storeLink)
+{
+    if (ClassifyLink(storeLink) != LinkKind::Store)
+    {
+        return {};
+    }
+    return std::string(storeWebPrefix) + std::string(storeLink.substr(storePrefix.size()));
 }
 }

@@ -17,6 +17,10 @@ enum class LinkKind
 
 LinkKind ClassifyLink(std::string_view url);
 
+// The web address of the store page a store link names ("market://details?id=ID"); empty for
+// anything that is not a store link.
+std::string StoreWebAddress(std::string_view storeLink);
+
 // Opens web pages and store pages for the game (terms, privacy, credits, the store page, the
 // social network's page). Open answers whether the link was handed to a handler; nothing is
 // reported to the player when it was not.

@@ -58,8 +58,12 @@ bool LocalLinkOpener::Open(const std::string& url)
         Log::Info("Links: opening a page on ", WebAddress::Parse(url)->Redacted());
         return launcher && launcher(url);
     case LinkKind::Store:
-        Log::Info("Links: no handler for store link ", url);
-        return false;
+    {
+        // The desktop has no store application: its web page shows the same page.
+        const std::string page = StoreWebAddress(url);
+        Log::Info("Links: no handler for store link ", url, "; opening its web page");
+        return launcher && launcher(page);
+    }
     case LinkKind::Refused:
         break;
     }

@@ -7,8 +7,8 @@
 namespace pq::platform
 {
 // Opens web pages in the system's browser through SDL_OpenURL, which starts the desktop's
-// opener directly, never through a shell. Store links have no handler on the desktop and are
-// logged; every other link is refused and logged by its scheme alone. The launcher can be
+// opener directly, never through a shell. Store links have no handler on the desktop: their
+// store's web page opens instead. Every other link is refused and logged by its scheme alone. The launcher can be
 // replaced (tests), so that nothing real opens.
 class LocalLinkOpener : public LinkOpener
 {

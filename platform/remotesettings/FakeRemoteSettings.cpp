@@ -89,12 +89,12 @@ bool FakeRemoteSettings::Activate()
 
 bool FakeRemoteSettings::SetRemoteValues(std::string_view jsonObject)
 {
-    json::Json parsed = json::Json::parse(jsonObject, nullptr, false);
-    if (!parsed.is_object())
+    std::optional<json::Json> parsed = json::ParseOutsideText(jsonObject);
+    if (!parsed || !parsed->is_object())
     {
         return false;
     }
-    remoteValues = std::move(parsed);
+    remoteValues = std::move(*parsed);
     return true;
 }
 

@@ -156,14 +156,15 @@ void LocalRemoteSettings::RunFetch(std::function<void(FetchOutcome)> done)
     std::optional<json::Json> values;
     if (read.ok)
     {
-        json::Json parsed = json::Json::parse(read.body, nullptr, false);
-        if (parsed.is_object())
+        std::string problem;
+        std::optional<json::Json> parsed = json::ParseOutsideText(read.body, &problem);
+        if (parsed && parsed->is_object())
         {
-            values = std::move(parsed);
+            values = std::move(*parsed);
         }
         else
         {
-            read.error = "not a JSON object";
+            read.error = parsed ? "not a JSON object" : "not a JSON object (" + problem + ")";
         }
     }
     const size_t keyCount = values ? values->size() : 0;

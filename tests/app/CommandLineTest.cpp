@@ -77,6 +77,12 @@ TEST(CommandLine, BadInputIsRefusedWithAReason)
         {{"--stage"}, "--stage needs a value"},
         {{"--offscreen"}, "--offscreen needs --script or --screenshot"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--screenshot", "a.png", "--after", "86401"}, "--after needs a number of seconds from 0 to a day (86400)"},
+        {{"--screenshot", "a.png", "--after", "1e308"}, "--after needs a number of seconds"},
+        {{"--stage", "w1s3"}, "--stage only goes with --scene StageScene"},
+        {{"--scene", "HomeScene", "--stage", "w1s3"}, "--stage only goes with --scene StageScene"},
+        {{"--scene", "Home\x1b[2J"}, "argument \"Home\\x1B[2J\" holds a control byte"},
+        {{"--bo\tgus"}, "argument \"--bo\\x09gus\" holds a control byte"},
     };
     for (const auto& c : cases)
     {

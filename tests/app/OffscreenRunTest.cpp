@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/store/DataFolderLock.h"
 #include "tests/app/AppTestScene.h"
 #include "tests/support/GameHarness.h"
 
@@ -116,6 +117,50 @@ TEST_F(GameProgram, ExitCodesTellWhatWentWrong)
     EXPECT_NE(ReadLog(folder).find("No scene named \"NoSuchScene\""), std::string::npos);
     EXPECT_EQ(RunGame("--after 1", folder), 2);
     EXPECT_NE(ReadLog(folder).find("Usage: pennaquil"), std::string::npos);
+}
+
+TEST_F(GameProgram, ASecondGameOnTheSameDataFolderStopsAtOnceAndChangesNothing)
+{
+    std::string error;
+    std::optional<DataFolderLock> running = DataFolderLock::Acquire(folder / "data", error);
+    ASSERT_TRUE(running) << error;
+    std::ofstream(folder / "data" / "settings.json") << R"({"ColorPoints":12})";
+    const auto before = std::filesystem::last_write_time(folder / "data" / "settings.json");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data"))
+    {
+        ++entries;
+    }
+
+    EXPECT_EQ(RunGame("--screenshot out.png", folder), 1);
+    EXPECT_NE(ReadLog(folder).find("another game is running on the data folder"), std::string::npos) << ReadLog(folder);
+    EXPECT_NE(ReadLog(folder).find("--data-dir"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.png"));
+    size_t after = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data"))
+    {
+        ++after;
+    }
+    EXPECT_EQ(after, entries);
+    EXPECT_EQ(std::filesystem::last_write_time(folder / "data" / "settings.json"), before);
+
+    // Once the first game has ended, the folder is free again.
+    running.reset();
+    EXPECT_EQ(RunGame("--screenshot out.png", folder), 0) << ReadLog(folder);
+}
+
+TEST(DataFolderLock, OneHolderAtATimeAndHarnessDevicesNeedNone)
+{
+    GameHarness first;
+    GameHarness second;
+    std::string error;
+    std::optional<DataFolderLock> lock = DataFolderLock::Acquire(first.DataDir(), error);
+    ASSERT_TRUE(lock) << error;
+    EXPECT_FALSE(DataFolderLock::Acquire(first.DataDir(), error));
+    EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
+    EXPECT_TRUE(DataFolderLock::Acquire(second.DataDir(), error)) << error;
+    lock.reset();
+    EXPECT_TRUE(DataFolderLock::Acquire(first.DataDir(), error)) << error;
 }
 
 namespace

@@ -73,6 +73,17 @@ TEST(Script, ABadLineNamesFileLineAndProblem)
         {"swipe 1 2 3 x", "s.txt:1: swipe needs four numbers"},
         {"drag 1 2 3 4 0", "s.txt:1: drag needs a duration in seconds"},
         {"expect-not", "s.txt:1: expected \"expect-not NAME\""},
+        {"wait 86401", "s.txt:1: wait needs a number of seconds from 0 to a day (86400)"},
+        {"wait 1e300", "s.txt:1: wait needs a number of seconds"},
+        {"wait-for A 100000", "s.txt:1: wait-for needs a limit in seconds from 0 to a day"},
+        {"drag 1 2 3 4 90000", "s.txt:1: drag needs a duration in seconds"},
+        {"touch nan 5", "s.txt:1: touch needs two numbers"},
+        {"touch inf 5", "s.txt:1: touch needs two numbers"},
+        {"touch 5 1e30", "s.txt:1: touch point is far off the 1080x1920 canvas"},
+        {"touch -5000 10", "s.txt:1: touch point is far off"},
+        {"swipe 0 0 0 99999", "s.txt:1: swipe point is far off"},
+        {"wait 1\ntap Pl\x01" "ay", "s.txt:2: control byte in \"tap Pl\\x01ay\""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFwait 1", "s.txt:1: unknown command"},
     };
     for (const auto& c : cases)
     {
@@ -80,6 +91,23 @@ TEST(Script, ABadLineNamesFileLineAndProblem)
         EXPECT_FALSE(Script::Parse(c.text, "s.txt", error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+TEST(Script, ANulIsReportedEscapedNotCut)
+{
+    std::string error;
+    EXPECT_FALSE(Script::Parse(std::string("tap A\0B\nquit", 12), "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: control byte in \"tap A\\x00B\"");
+}
+
+TEST(Script, AByteOrderMarkAtTheStartIsSkippedAndLimitsAreAccepted)
+{
+    std::string error;
+    const auto script = Script::Parse("\xEF\xBB\xBFwait 86400\r\ntouch -1080 3840\ndrag 0 0 2160 -1920\t\nquit", "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->Commands().size(), 4u);
+    EXPECT_EQ(script->Commands()[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(script->Commands()[0].seconds, 86400);
 }
 
 TEST(Script, AMissingFileIsAnError)

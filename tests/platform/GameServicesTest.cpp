@@ -125,6 +125,20 @@ TEST_F(LocalGameServicesTest, ADamagedProfileIsKeptAsideAndANewOneStarts)
     }
 }
 
+TEST_F(LocalGameServicesTest, AProfileWrittenWholeByAKilledRunIsRecovered)
+{
+    test::WriteText(data / "profile.json", R"({"signedIn":false})");
+    test::WriteText(data / "profile.json.tmp.99.1", R"({"signedIn":true})");
+    test::WriteText(data / "profile.json.tmp.99.2", R"({"signedIn":)");
+    LogCapture log;
+    log.Silence();
+    auto services = Open();
+    EXPECT_TRUE(services->IsSignedIn());
+    EXPECT_FALSE(std::filesystem::exists(data / "profile.json.tmp.99.1"));
+    EXPECT_FALSE(std::filesystem::exists(data / "profile.json.tmp.99.2"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "was recovered from profile.json.tmp.99.1"));
+}
+
 TEST(FakeGameServices, AnImmediateSignInAnswersInsideTheCall)
 {
     auto queue = std::make_shared<MainThreadQueue>();

@@ -49,12 +49,16 @@ TEST(LocalLinkOpener, HandsOnlyWebPagesToTheLauncherAndLogsTheRest)
     log.Silence();
 
     EXPECT_TRUE(opener.Open("https://example.org/privacy?token=TOPSECRET"));
-    EXPECT_FALSE(opener.Open("market://details?id=games.morvane.pennaquil"));
+    // A store link opens the store's web page, so the update popup's button is never dead.
+    EXPECT_TRUE(opener.Open("market://details?id=games.morvane.pennaquil"));
     EXPECT_FALSE(opener.Open("file:///home/player/.ssh/id_rsa"));
+    EXPECT_FALSE(opener.Open("fb://page/pennaquil.game"));
 
-    EXPECT_EQ(launched, (std::vector<std::string>{"https://example.org/privacy?token=TOPSECRET"}));
+    EXPECT_EQ(launched, (std::vector<std::string>{"https://example.org/privacy?token=TOPSECRET",
+                            "https://apps.morvane.games/store/apps/details?id=games.morvane.pennaquil"}));
     EXPECT_TRUE(log.Contains("opening a page on https://example.org"));
     EXPECT_TRUE(log.Contains("no handler for store link market://details?id=games.morvane.pennaquil"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused to open a link with the scheme \"fb\""));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused to open a link with the scheme \"file\""));
     EXPECT_FALSE(log.Contains("TOPSECRET"));
     EXPECT_FALSE(log.Contains("id_rsa"));

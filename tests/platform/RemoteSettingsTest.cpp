@@ -74,6 +74,8 @@ TEST_F(LocalRemoteSettingsTest, EveryBrokenSourceEndsInAFailedFetchThatTheLogExp
 {
     test::WriteText(data / "array.json", "[1,2]");
     test::WriteText(data / "broken.json", "{\"androidVersion\":");
+    // Under the size cap, but nested deep enough to exhaust the stack of the fetch thread.
+    test::WriteText(data / "deep.json", "{\"a\":" + std::string(400000, '[') + std::string(400000, ']') + "}");
     std::filesystem::create_directories(data / "folder.json");
     struct Case
     {
@@ -86,6 +88,7 @@ TEST_F(LocalRemoteSettingsTest, EveryBrokenSourceEndsInAFailedFetchThatTheLogExp
         {(data / "folder.json").string(), "no such file"},
         {(data / "array.json").string(), "not a JSON object"},
         {(data / "broken.json").string(), "not a JSON object"},
+        {(data / "deep.json").string(), "nested deeper than 64 levels"},
         {"ftp://127.0.0.1/settings.json", "only http and https"},
     };
     for (const Case& c : cases)

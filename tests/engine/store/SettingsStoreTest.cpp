@@ -4,8 +4,10 @@
 #include "engine/store/SettingsStore.h"
 #include "tests/engine/core/EngineTestKit.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace pq
 {
@@ -20,6 +22,32 @@ void WriteRaw(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// Makes every file write past a few bytes fail with "File too large" while it lives (a stand-in
+// for a full disk that works for any user).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousSignal)(int) = nullptr;
+};
 }
 
 TEST(SettingsStore, ValuesSurviveAReopen)
@@ -91,15 +119,22 @@ TEST(SettingsStore, AFailedFlushIsReportedAndKeepsTheFileAsItWas)
     const std::string before = ReadAll(file);
 
     // The temporary file cannot be written: the flush stops before anything is replaced.
-    std::filesystem::create_directory(data / "settings.json.tmp");
     settings.SetInt("Stars", 5);
-    EXPECT_FALSE(settings.Flush());
+    settings.SetString("Padding", std::string(64, 'x'));
+    {
+        FileSizeLimit full(8);
+        EXPECT_FALSE(settings.Flush());
+    }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Settings were not saved"));
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(SettingsStore(file).GetInt("Stars"), 3);
     EXPECT_EQ(settings.GetInt("Stars"), 5) << "the value stays in memory for the next flush";
 
-    std::filesystem::remove(data / "settings.json.tmp");
+    EXPECT_TRUE(std::filesystem::directory_iterator(data.Path()) != std::filesystem::directory_iterator());
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+    {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "the failed write cleans up";
+    }
     EXPECT_TRUE(settings.Flush());
     EXPECT_EQ(SettingsStore(file).GetInt("Stars"), 5);
 }
@@ -110,18 +145,86 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty)
     log.Silence();
     test::TempFolder data;
     const std::filesystem::path file = data / "settings.json";
-    for (const std::string& damaged : {std::string(R"({"Stars":3,)"), std::string("[1,2]"), std::string("")})
+    // Each damage gets its own numbered copy; a nesting too deep to read safely is damage too.
+    int copy = 0;
+    for (const std::string& damaged : {std::string(R"({"Stars":3,)"), std::string("[1,2]"), std::string(""),
+             R"({"Stars":)" + std::string(100000, '[') + std::string(100000, ']') + "}"})
     {
         WriteRaw(file, damaged);
         SettingsStore settings(file);
-        EXPECT_FALSE(settings.HasKey("Stars")) << damaged;
-        EXPECT_EQ(ReadAll(data / "settings.json.damaged"), damaged);
+        EXPECT_FALSE(settings.HasKey("Stars")) << damaged.substr(0, 20);
+        EXPECT_EQ(ReadAll(data / ("settings.json.damaged" + std::to_string(++copy))), damaged);
         EXPECT_FALSE(std::filesystem::exists(file));
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "damaged"));
         settings.SetInt("Stars", 1);
         EXPECT_TRUE(settings.Flush());
         EXPECT_EQ(SettingsStore(file).GetInt("Stars"), 1);
+        std::filesystem::remove(AtomicFile::BackupPath(file));
     }
+}
+
+TEST(SettingsStore, ADamagedFileGivesWayToThePreviousVersion)
+{
+    LogCapture log;
+    log.Silence();
+    test::TempFolder data;
+    const std::filesystem::path file = data / "settings.json";
+    {
+        SettingsStore settings(file);
+        settings.SetInt("ColorPoints", 40);
+        ASSERT_TRUE(settings.Flush());
+        settings.SetInt("ColorPoints", 55);
+        ASSERT_TRUE(settings.Flush());
+    }
+    EXPECT_EQ(SettingsStore(AtomicFile::BackupPath(file)).GetInt("ColorPoints"), 40);
+    WriteRaw(file, R"({"ColorPoints":5)");
+    {
+        SettingsStore settings(file);
+        EXPECT_EQ(settings.GetInt("ColorPoints"), 40);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "previous version was read instead"));
+        EXPECT_EQ(ReadAll(data / "settings.json.damaged1"), R"({"ColorPoints":5)");
+        // The next flush writes the main file without replacing the previous version that was read.
+        settings.SetInt("ColorPoints", 41);
+        ASSERT_TRUE(settings.Flush());
+    }
+    EXPECT_EQ(SettingsStore(file).GetInt("ColorPoints"), 41);
+    EXPECT_EQ(SettingsStore(AtomicFile::BackupPath(file)).GetInt("ColorPoints"), 40);
+}
+
+TEST(SettingsStore, TemporaryFilesLeftByAKilledRunAreRecoveredOrRemoved)
+{
+    LogCapture log;
+    log.Silence();
+    test::TempFolder data;
+    const std::filesystem::path file = data / "settings.json";
+    WriteRaw(file, R"({"Stars":3})");
+    struct Case
+    {
+        const char* name;
+        std::string leftover;
+        int stars;
+    };
+    const Case cases[] = {
+        {"complete newer text is recovered", R"({"Stars":4})", 4},
+        {"cut text is removed", R"({"Stars":9,"Tr)", 4},
+        {"a deep text is removed", std::string(5000, '['), 4},
+    };
+    for (const Case& c : cases)
+    {
+        WriteRaw(data / "settings.json.tmp.123.1", c.leftover);
+        SettingsStore settings(file);
+        EXPECT_EQ(settings.GetInt("Stars"), c.stars) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(data / "settings.json.tmp.123.1")) << c.name;
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "was recovered from settings.json.tmp.123.1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Unfinished temporary file"));
+    EXPECT_EQ(SettingsStore(AtomicFile::BackupPath(file)).GetInt("Stars"), 3) << "the replaced file is kept";
+
+    // A damaged file does not take the place of a good previous version.
+    WriteRaw(file, R"({"Stars":)");
+    WriteRaw(data / "settings.json.tmp.123.2", R"({"Stars":6})");
+    EXPECT_EQ(SettingsStore(file).GetInt("Stars"), 6);
+    EXPECT_EQ(SettingsStore(AtomicFile::BackupPath(file)).GetInt("Stars"), 3);
 }
 
 TEST(SettingsStore, WithoutAFileEverythingStaysInMemory)
@@ -156,10 +259,12 @@ TEST(AtomicFile, FailureNamesTheCauseAndLeavesTheFile)
     test::TempFolder data;
     const std::filesystem::path file = data / "save.json";
     ASSERT_TRUE(AtomicFile::Write(file, "kept"));
-    std::filesystem::create_directory(file.string() + ".tmp");
     std::string error;
-    EXPECT_FALSE(AtomicFile::Write(file, "lost", AtomicFile::Backup::KeepPrevious, &error));
-    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    {
+        FileSizeLimit full(2);
+        EXPECT_FALSE(AtomicFile::Write(file, "lost", AtomicFile::Backup::KeepPrevious, &error));
+    }
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
     EXPECT_EQ(ReadAll(file), "kept");
 
     EXPECT_EQ(AtomicFile::Read(data / "none.json"), std::nullopt);

@@ -216,6 +216,10 @@ TEST(LocalizationTexts, RepeatedKeysKeepTheFirstTextAndBadItemsAreSkipped)
     EXPECT_TRUE(game.log.Contains("key worldTour is repeated at text 3"));
     EXPECT_TRUE(game.log.Contains(LogLevel::Error, "text 1 is skipped (localizedKey: enumeration value 176 out of range)"));
     EXPECT_TRUE(game.log.Contains(LogLevel::Error, "text 2 is skipped (value: expected a string)"));
+    // The texts the file lacks are named in one warning, not left to read "Localized text not found".
+    EXPECT_TRUE(game.log.Contains(LogLevel::Warning, "Language file \"Languages/translations_EN\" lacks "));
+    EXPECT_TRUE(game.log.Contains(LogLevel::Warning, ", left,"));
+    EXPECT_FALSE(game.log.Contains(LogLevel::Warning, "worldTour,"));
 }
 
 TEST(LocalizationFlagData, ReadsEveryFieldKeepsTheFirstEntryAndLogsWhatIsMissing)

@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "game/data/Base64.h"
 #include "game/data/DataReader.h"
+#include "game/data/SaveFile.h"
+#include "game/data/SaveRecordReader.h"
 
 #include <regex>
 
@@ -364,9 +366,180 @@ TEST(StorageManagerLoad, EachNestedTextFallsBackOnItsOwn)
         EXPECT_EQ(store.ItemStorage().Coins(), c.coins) << c.name;
         EXPECT_EQ(store.FlagsStorage().Size(), c.flags) << c.name;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged")) << c.name;
-        // The file stays in place for the parts that did read; a copy of it is kept aside.
-        EXPECT_TRUE(std::filesystem::exists(MainFile(dir))) << c.name;
-        EXPECT_EQ(ReadBytes(MainFile(dir).string() + ".damaged1"), ReadBytes(MainFile(dir))) << c.name;
+        // A copy of the file as it was is kept aside, and the parts that did read are written
+        // back, so the next start reads clean and sets nothing aside again.
+        EXPECT_EQ(DecryptSave(MainFile(dir).string() + ".damaged1"), c.main) << c.name;
+        EXPECT_TRUE(log.Contains("written again with the repair")) << c.name;
+        StoreFixture again(dir.Path());
+        EXPECT_EQ(again.Store().WorldStorage().Contains("w1"), c.world) << c.name;
+        EXPECT_EQ(again.Store().FlagsStorage().Size(), c.flags) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(MainFile(dir).string() + ".damaged2")) << c.name;
+    }
+}
+
+TEST(StorageManagerLoad, ARepairedAvatarOrStatisticsFileIsWrittenBackOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::filesystem::path (*file)(const TempDir&);
+        std::string text;
+    };
+    const Case cases[] = {
+        {"statistics out of range", StatsFile, R"({"statsData":[{"stat":0,"count":999999}]})"},
+        {"avatar region that does not read", AvatarFile,
+            R"({"flagType":18,"flagPaths":[{"imagePath":"Image0","color":{"r":1,"g":2,"b":3,"a":4}},{"color":7}]})"},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir dir;
+        WriteGoodSave(dir);
+        WriteBytes(c.file(dir), EncryptForSave(c.text));
+        LogCapture log;
+        log.Silence();
+        for (int start = 0; start < 3; ++start)
+        {
+            StoreFixture game(dir.Path());
+            ExpectStats(game.Store(), c.file == StatsFile ? Stats::MaxCount : 1100);
+            ExpectGoodAvatar(game.Store());
+        }
+        EXPECT_EQ(DecryptSave(c.file(dir).string() + ".damaged1"), c.text) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(c.file(dir).string() + ".damaged2")) << c.name;
+    }
+}
+
+TEST(StorageManagerLoad, ADamagedNestedTextFallsBackOnTheIntactBackup)
+{
+    TempDir dir;
+    {
+        StoreFixture game(dir.Path());
+        game.Store().SaveWorldData("w1", "w1s1", 2, 4, {Spain}, {Spain});
+        game.Store().SaveWorldData("w1", "w1s2", 1, 1, {France}, {France});
+    }
+    const std::string intactBackup = ReadBytes(DataReader::BackupPath(MainFile(dir)));
+    // The main file decrypts and parses, but its world progress does not read.
+    WriteBytes(MainFile(dir), EncryptForSave(MainRecord(R"({"id":"w1","levelsStorage":{}})", itemsText, flagsText)));
+    LogCapture log;
+    log.Silence();
+    {
+        StoreFixture game(dir.Path());
+        EXPECT_TRUE(log.Contains("its backup was read instead"));
+        EXPECT_EQ(game.Store().GetStageStars("w1", "w1s1"), 2);
+        EXPECT_TRUE(std::filesystem::exists(MainFile(dir).string() + ".damaged1"));
+        // The next save writes the main file and leaves the backup that was read in place.
+        game.Store().SaveWorldData("w1", "w1s3", 1, 1, {Italy}, {Italy});
+        EXPECT_EQ(ReadBytes(DataReader::BackupPath(MainFile(dir))), intactBackup);
+    }
+    StoreFixture game(dir.Path());
+    EXPECT_EQ(game.Store().GetStageStars("w1", "w1s1"), 2);
+    EXPECT_EQ(game.Store().GetStageStars("w1", "w1s3"), 1);
+}
+
+TEST(StorageManagerLoad, OutsideTextThatCouldHurtTheGameIsRefusedAsDamage)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string manyStages = [] {
+        std::string world = R"({"id":"w1","levelsStorage":[)";
+        for (int i = 0; i < 1001; ++i)
+        {
+            world += (i == 0 ? "" : ",") + std::string(R"({"id":"w1s)") + std::to_string(i) + R"("})";
+        }
+        return world + "]}";
+    }();
+    struct Case
+    {
+        const char* name;
+        std::filesystem::path (*file)(const TempDir&);
+        std::string bytes;
+        bool mainDamaged;
+    };
+    const Case cases[] = {
+        {"deep main record", MainFile, EncryptForSave(deep), true},
+        {"deep world text", MainFile, EncryptForSave(MainRecord(deep, itemsText, flagsText)), true},
+        {"deep avatar", AvatarFile, EncryptForSave(R"({"flagPaths":)" + deep + "}"), false},
+        {"deep statistics", StatsFile, EncryptForSave(R"({"statsData":)" + deep + "}"), false},
+        {"more stages than a world holds", MainFile, EncryptForSave(MainRecord(manyStages, itemsText, flagsText)), true},
+        {"larger than any save", MainFile, std::string(SaveFile::MaxFileBytes + 1, 'A'), true},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir dir;
+        WriteGoodSave(dir);
+        WriteBytes(c.file(dir), c.bytes);
+        LogCapture log;
+        log.Silence();
+        StoreFixture game(dir.Path());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged")) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(c.file(dir).string() + ".damaged1")) << c.name;
+        EXPECT_EQ(game.Store().WorldStorage().Contains("w1"), !c.mainDamaged) << c.name;
+    }
+}
+
+TEST(StorageManagerLoad, SurroundingWhitespaceOfAnEditedFileIsAccepted)
+{
+    const std::string cipher = EncryptForSave(MainRecord(worldText, itemsText, flagsText));
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"trailing newline", cipher + "\n", true},
+        {"CRLF", cipher + "\r\n", true},
+        {"spaces and tabs around", " \t" + cipher + " \n\n", true},
+        {"a line break inside", cipher.substr(0, 8) + "\n" + cipher.substr(8), false},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir dir;
+        WriteBytes(MainFile(dir), c.bytes);
+        LogCapture log;
+        log.Silence();
+        StoreFixture game(dir.Path());
+        EXPECT_EQ(game.Store().GetStageStars("w1", "w1s1"), c.reads ? 3 : 0) << c.name;
+        EXPECT_EQ(log.Contains(LogLevel::Error, "damaged"), !c.reads) << c.name;
+    }
+}
+
+TEST(StorageManagerLoad, StarsAndScoresOutOfRangeAreHeldInRange)
+{
+    TempDir dir;
+    const std::string world = R"({"id":"w1","levelsStorage":[{"id":"w1s1","stars":2147483647,"maxScore":-4},)"
+                              R"({"id":"w1s2","stars":2147483647,"maxScore":2147483647},{"id":"w1s3","stars":-2}]})";
+    WriteBytes(MainFile(dir), EncryptForSave(MainRecord(world, itemsText, flagsText)));
+    LogCapture log;
+    log.Silence();
+    StoreFixture game(dir.Path());
+    StorageManager& store = game.Store();
+    EXPECT_EQ(store.GetStageStars("w1", "w1s1"), 3);
+    EXPECT_EQ(store.GetStageStars("w1", "w1s3"), 0);
+    EXPECT_EQ(store.WorldStorage().Find("w1")->Find("w1s1")->maxScore, 0);
+    EXPECT_EQ(store.WorldStorage().Find("w1")->Find("w1s2")->maxScore, SaveRecordReader::MaxStageScore);
+    EXPECT_EQ(store.GetWorldStars("w1"), 6);
+    // The next win adds to a total that cannot overflow.
+    store.SaveWorldData("w1", "w1s4", 2147483647, 3, {Spain}, {Spain});
+    EXPECT_EQ(store.GetWorldStars("w1"), 9);
+    EXPECT_TRUE(log.Contains("outside 0..3"));
+}
+
+TEST(StorageManagerLoad, ACompleteSaveLeftUnrenamedIsRecovered)
+{
+    TempDir dir;
+    WriteGoodSave(dir);
+    const std::string newer = MainRecord(worldText, R"({"coins":9,"gameShared":true})", flagsText);
+    WriteBytes(MainFile(dir).string() + ".tmp.4242.7", EncryptForSave(newer));
+    WriteBytes(StatsFile(dir).string() + ".tmp.4242.8", EncryptForSave(statsText).substr(0, 10));
+    LogCapture log;
+    log.Silence();
+    StoreFixture game(dir.Path());
+    EXPECT_EQ(game.Store().ItemStorage().Coins(), 9);
+    ExpectStats(game.Store(), 1100);
+    EXPECT_TRUE(log.Contains("was recovered from dat.json.tmp.4242.7"));
+    EXPECT_TRUE(log.Contains("Unfinished temporary file"));
+    for (const auto& entry : std::filesystem::directory_iterator(SaveFolder(dir.Path())))
+    {
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
     }
 }
 
@@ -448,7 +621,7 @@ TEST(StorageManagerSave, MergingAttemptsNeverLosesProgress)
     EXPECT_EQ(reloaded.Store().WorldStorage().Find("w1")->Find("w1s7")->maxScore, 5);
 }
 
-TEST(StorageManagerSave, TheFileHoldsOnlyTheWorldSavedLast)
+TEST(StorageManagerSave, SavingOneWorldKeepsEveryOtherWorld)
 {
     TempDir dir;
     {
@@ -459,10 +632,25 @@ TEST(StorageManagerSave, TheFileHoldsOnlyTheWorldSavedLast)
         EXPECT_TRUE(log.Contains("Contains False"));
         EXPECT_EQ(game.Store().GetWorldStars("w1"), 3);
     }
+    // The world saved last stays in "worldStorageSave", so a reader that knows only that text
+    // reads it as before.
+    const std::string text = DecryptSave(MainFile(dir));
+    EXPECT_NE(text.find(R"("worldStorageSave":"{\"id\":\"w2\")"), std::string::npos) << text;
+    {
+        StoreFixture game(dir.Path());
+        EXPECT_EQ(game.Store().GetWorldStars("w1"), 3);
+        EXPECT_EQ(game.Store().GetWorldStars("w2"), 1);
+        game.Store().SaveWorldData("w1", "w1s2", 2, 2, {Italy}, {Italy});
+    }
     StoreFixture game(dir.Path());
-    EXPECT_FALSE(game.Store().WorldStorage().Contains("w1"));
+    EXPECT_EQ(game.Store().GetWorldStars("w1"), 5);
     EXPECT_EQ(game.Store().GetWorldStars("w2"), 1);
-    EXPECT_EQ(game.Store().GetWorldStars("w1"), 0);
+    EXPECT_EQ(game.Store().GetCompletedFlagsAtLevel("w2", "w2s1"), (Flags{France}));
+    // A save that holds one world has no list of other worlds.
+    TempDir single;
+    StoreFixture one(single.Path());
+    one.Store().SaveWorldData("w1", "w1s1", 1, 1, {Spain}, {Spain});
+    EXPECT_EQ(DecryptSave(MainFile(single)).find("otherWorldsStorageSave"), std::string::npos);
 }
 
 TEST(StorageManagerSave, TheSavingFlagIsClearedOnEveryPathFailuresIncluded)

@@ -183,20 +183,28 @@ TEST_F(SocialPromptsTest, TheShareFolderIsMadeAnewForEveryShare)
 
 TEST_F(SocialPromptsTest, TheLikeButtonOpensThePageAndStoresTheMark)
 {
+    using Links = std::vector<std::string>;
     struct Case
     {
         const char* name;
         bool appInstalled;
-        const char* link;
+        Links refused;
+        Links links;
+        int likeView;
     };
     const Case cases[] = {
-        {"social app missing", false, "https://social.test/pennaquil.game"},
-        {"social app installed", true, "fb://page/pennaquil.game"},
+        {"social app missing", false, {}, {"https://social.test/pennaquil.game"}, 1},
+        {"social app installed", true, {}, {"fb://page/pennaquil.game"}, 1},
+        {"the app's link is refused: the web page opens", true, {"fb:"},
+            {"fb://page/pennaquil.game", "https://social.test/pennaquil.game"}, 1},
+        {"nothing opens: the like is not counted", true, {"fb:", "https:"},
+            {"fb://page/pennaquil.game", "https://social.test/pennaquil.game"}, 7},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         fakes.links.opened.clear();
+        fakes.links.refusedPrefixes = c.refused;
         fakes.installedApps.installed.clear();
         if (c.appInstalled)
         {
@@ -207,8 +215,8 @@ TEST_F(SocialPromptsTest, TheLikeButtonOpensThePageAndStoresTheMark)
         Open("LikePopup");
         harness.Sounds().Clear();
         ASSERT_TRUE(harness.Tap("LikePopup(Clone)/ButtonsGroup/LikeButton"));
-        EXPECT_EQ(fakes.links.opened, std::vector<std::string>{c.link});
-        EXPECT_EQ(StoredSettings::GetInt(Settings(), PREFSKEYS::likeView), 1);
+        EXPECT_EQ(fakes.links.opened, c.links);
+        EXPECT_EQ(StoredSettings::GetInt(Settings(), PREFSKEYS::likeView), c.likeView);
         EXPECT_TRUE(harness.Sounds().WasPlayed("tapButtonSoundFx"));
         EXPECT_TRUE(harness.Sounds().WasPlayed("slideSoundFx"));
         harness.RunFor(0.3);
@@ -309,7 +317,7 @@ TEST(SocialPromptsWithoutManagers, ThePromptsWorkInASceneWithoutTheServices)
         harness.RunFor(0.5);
         EXPECT_EQ(harness.Find(clone), nullptr);
     }
-    EXPECT_EQ(StoredSettings::GetInt(harness.GetDevice().Settings(), PREFSKEYS::likeView), 1);
+    EXPECT_FALSE(StoredSettings::Has(harness.GetDevice().Settings(), PREFSKEYS::likeView)) << "no page opened";
     EXPECT_TRUE(harness.Log().Contains("no social-network manager"));
     EXPECT_TRUE(harness.Log().Contains("no save store"));
 }
