@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "game/mechanics/DynamicTable.h"
+#include "game/scenes/AvatarScenes.h"
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -20,6 +21,7 @@ void RegisterGameScenes()
     RegisterHudTemplates();
     RegisterServiceTemplates();
     RegisterStageScene();
+    RegisterAvatarScenes();
     DynamicTable::Install();
 }
 }
