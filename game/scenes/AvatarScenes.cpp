@@ -136,15 +136,16 @@ void BuildAvatarFrame(Node& root)
 
 void BuildLockOverlay(Node& root)
 {
-    SceneKit::Place(root, {720, 480});
+    // Drawn in the page's scale, over the whole flag.
+    SceneKit::Place(root, {900, 600});
     UiImage* shade = root.AddComponent<UiImage>();
     shade->color = SceneKit::dim;
     shade->raycastTarget = false;
-    UiImage* lock = SceneKit::Panel(root, "LockIcon", SceneKit::gold, {150, 150}, {0, -70});
+    UiImage* lock = SceneKit::Panel(root, "LockIcon", SceneKit::gold, {180, 180}, {0, -90});
     lock->sprite = SceneKit::Icon(root.GetDevice(), glyphLock);
     lock->preserveAspect = true;
     lock->raycastTarget = false;
-    Text* text = SceneKit::Label(root, "UnlockFlag_Text", "", 40, SceneKit::paper, {660, 150}, {0, 110}, Alignment::MiddleCenter, "Fonts/DefaultBold");
+    Text* text = SceneKit::Label(root, "UnlockFlag_Text", "", 50, SceneKit::paper, {820, 180}, {0, 130}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     text->raycastTarget = false;
 }
 
@@ -362,7 +363,16 @@ Palette* BuildEditorPalette(Node& parent, Vec2 position)
     constexpr int perRow = 10;
     Node* node = Holder(parent, "Palette", position, {cell * perRow, cell * 3});
     auto* palette = node->AddComponent<Palette>();
-    const ColorLibrary* library = ColorLibrary::Instance();
+    // The library may have been made in this same load, before its creation hook read its colours.
+    ColorLibrary* library = ColorLibrary::Instance();
+    if (library == nullptr)
+    {
+        library = parent.GetDevice().FindObjectOfType<ColorLibrary>(true);
+    }
+    if (library != nullptr && library->colors.empty())
+    {
+        library->LoadFromResources(parent.GetDevice().GetResources());
+    }
     const std::vector<Color> colors = library != nullptr ? library->colors : std::vector<Color>{};
     const auto circle = SceneKit::Circle(84);
     for (size_t i = 0; i < colors.size(); ++i)
@@ -423,6 +433,7 @@ void BuildCustomFlagScene(Device& device)
     {
         Node* slot = content->CreateChild(std::to_string(i));
         RectLayout::Place(*slot, {0, 0.5f}, {page * static_cast<float>(i) + page / 2, 0}, {page, 600});
+        slot->rect.pivot = {0.5f, 0.5f};
         slot->rect.localScale = {0.8f, 0.8f};
         slot->SetActive(i < editor->customizableFlags.size());
     }
