@@ -52,7 +52,7 @@ inline std::vector<Color> TrueColors(Device& device, FLAG_TYPE type)
 // makes them.
 class AvatarTest : public ::testing::Test
 {
-protected:
+public:
     AvatarTest() : fakes(platform::InstallFakeServices(harness.GetDevice())) {}
 
     Device& GetDevice() { return harness.GetDevice(); }
