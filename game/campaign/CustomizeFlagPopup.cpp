@@ -77,6 +77,11 @@ std::vector<FLAG_TYPE> CustomizeFlagPopup::TemplateTypes()
     return types;
 }
 
+Flag* CustomizeFlagPopup::CurrentFlag() const
+{
+    return currentFlag.Get();
+}
+
 int CustomizeFlagPopup::GetTotalFlags() const
 {
     return PageCount() + extraFlagsLocked;

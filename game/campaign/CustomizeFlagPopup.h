@@ -52,7 +52,7 @@ public:
     void OnStart() override;
     void OnFrame() override;
 
-    Flag* CurrentFlag() const { return currentFlag.Get(); }
+    Flag* CurrentFlag() const;
     int GetTotalFlags() const;
     int GetUnlockedFlags() const;
     static FLAG_TYPE GetConvertedFlagType(FLAG_TYPE flag);
