@@ -7,6 +7,8 @@
 #include "game/campaign/PlayerPopup.h"
 #include "game/frame/PopupIdiom.h"
 
+#include <algorithm>
+
 namespace pq
 {
 Node* AddOwnAvatar(Node& holder)
@@ -17,7 +19,10 @@ Node* AddOwnAvatar(Node& holder)
     {
         return nullptr;
     }
-    avatar->rect.Stretch();
+    // The drawing is 150 x 100; scaled up or down to fill the holder's shorter side.
+    const Rect area = holder.LocalRect();
+    const float scale = std::min(area.w / PlayerAvatarUI::smallWidth, area.h / PlayerAvatarUI::smallHeight);
+    avatar->rect.localScale = {scale > 0 ? scale : 1, scale > 0 ? scale : 1};
     // A clear image makes the whole holder a tap target; the drawing itself takes no touches.
     auto* target = avatar->AddComponent<UiImage>();
     target->color = Color::Clear();

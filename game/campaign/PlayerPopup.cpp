@@ -85,18 +85,9 @@ Routine PlayerPopup::LerpStats()
     }
 }
 
-bool PlayerPopup::BeginClose()
-{
-    if (!closeGuard.Begin())
-    {
-        return false;
-    }
-    return true;
-}
-
 void PlayerPopup::OnEditAvatarButtonClick()
 {
-    if (!BeginClose())
+    if (!closeGuard.Begin())
     {
         return;
     }
@@ -116,7 +107,7 @@ void PlayerPopup::OnEditAvatarButtonClick()
 
 void PlayerPopup::OnCloseButtonClick()
 {
-    if (!BeginClose())
+    if (!closeGuard.Begin())
     {
         return;
     }

@@ -45,7 +45,6 @@ public:
 
 private:
     Routine LerpStats();
-    bool BeginClose();
 
     float lerpTime = 0;
     RoutineHandle lerpRoutine;

@@ -281,7 +281,7 @@ void BuildAvatarShopPopup(Node& root)
 {
     const AvatarSceneData data = AvatarSceneData::Load(root.GetDevice().GetResources());
     auto* popup = root.AddComponent<AvatarShopPopup>();
-    const float height = 1100 + 190 * static_cast<float>(data.storeItems.size());
+    const float height = 900 + 190 * static_cast<float>(data.storeItems.size());
     const AvatarPopupParts parts = PopupParts(root, {920, height}, SceneKit::gold);
     popup->popupBgImage = parts.card;
     popup->buttonsGroup = parts.buttons;
