@@ -11,8 +11,9 @@
 #include <string>
 
 // What the avatar editor costs: opening "CustomFlagScene" (building its 187 page slots, the
-// palette and the first pages), and one page turn whose new neighbour's flag images are not
-// loaded yet.
+// palette and the first pages), one page turn whose new neighbour's flag images are not loaded
+// yet, one turn after the carousel rested, when they have been read ahead, and a frame of the
+// editor at rest.
 namespace
 {
 using namespace pq;
@@ -74,4 +75,46 @@ void BM_PageTurn(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond);
+
+// A turn as a player makes it: the carousel rested a few frames on the page before, time in
+// which the editor reads the images of the page beyond the next one ahead.
+void BM_PageTurnAfterRest(benchmark::State& state)
+{
+    EditorDevice game;
+    CustomizeFlagPopup* editor = game.Open();
+    if (editor == nullptr || editor->PageCount() < 3)
+    {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    int page = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            game.device.Step(frameSeconds);
+        }
+        page = page + 1 < editor->PageCount() - 1 ? page + 1 : 1;
+        state.ResumeTiming();
+        editor->scrollbar->SetValue(editor->PagePosition(page));
+        game.device.Step(frameSeconds);
+        game.device.Step(frameSeconds);
+    }
+}
+BENCHMARK(BM_PageTurnAfterRest)->Unit(benchmark::kMillisecond);
+}
+namespace
+{
+// The per-frame loop over every page slot, with nothing to build or snap.
+void BM_EditorIdleFrame(benchmark::State& state)
+{
+    EditorDevice game;
+    game.Open();
+    for (auto _ : state)
+    {
+        game.device.Step(frameSeconds);
+    }
+}
+BENCHMARK(BM_EditorIdleFrame)->Unit(benchmark::kMillisecond);
 }

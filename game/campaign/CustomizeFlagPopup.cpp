@@ -358,8 +358,43 @@ void CustomizeFlagPopup::OnFrame()
             UpkeepPage(i);
             SnapTo(i);
         }
+        if (currentFlagIndex >= 0 && std::abs(ScrollValue() - PagePosition(currentFlagIndex)) < snapWindow / 2)
+        {
+            PreloadAhead();
+        }
     }
     TryPaint();
+}
+
+void CustomizeFlagPopup::PreloadAhead()
+{
+    const double now = GetDevice().Time();
+    if (preloadedFor != currentFlagIndex)
+    {
+        preloadedFor = currentFlagIndex;
+        preloaded.clear();
+        currentSince = now;
+    }
+    // Not in the frames of the turn itself, which already build the new neighbour.
+    if (now - currentSince < preloadRest)
+    {
+        return;
+    }
+    for (int index : {currentFlagIndex + 2, currentFlagIndex - 2})
+    {
+        if (index < 0 || index >= PageCount() || std::find(preloaded.begin(), preloaded.end(), index) != preloaded.end())
+        {
+            continue;
+        }
+        preloaded.push_back(index);
+        // Building the template once reads its images into the cache; the flag itself goes at once.
+        if (Flag* warm = FlagFactory::Create(GetDevice(), customizableFlags[static_cast<size_t>(index)]))
+        {
+            warm->GetNode().SetActive(false);
+            GetDevice().Destroy(&warm->GetNode());
+        }
+        return;
+    }
 }
 
 bool CustomizeFlagPopup::PopupOpen() const

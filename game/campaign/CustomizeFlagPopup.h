@@ -21,7 +21,8 @@ class Text;
 // page; a tap (a release with no horizontal move and no drag since the press) paints the current
 // page's region under it in the colour picked from the palette; the eraser greys the page again.
 // Only the current page and its neighbours hold a flag. Painting lives in the page's flag until
-// the scene saves it.
+// the scene saves it. While the carousel rests, the flag images of the pages two away are read
+// ahead, so a turn does not wait for them.
 class CustomizeFlagPopup : public Component
 {
 public:
@@ -81,11 +82,18 @@ private:
     void SnapTo(int index);
     void TryPaint();
     bool PopupOpen() const;
+    // While the carousel rests, reads the images of the pages two away into the flag cache, one
+    // page a frame, so that the next turn builds its new neighbour without decoding images.
+    void PreloadAhead();
     float ScrollValue() const;
     void SetScrollValue(float value);
 
     Handle<Flag> currentFlag;
     std::vector<Handle<Node>> slotCache;
+    static constexpr double preloadRest = 0.05;
+    int preloadedFor = -2;
+    double currentSince = 0;
+    std::vector<int> preloaded;
     bool dragSincePress = false;
 };
 }
