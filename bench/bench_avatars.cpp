@@ -11,9 +11,8 @@
 #include <string>
 
 // What the avatar editor costs: opening "CustomFlagScene" (building its 187 page slots, the
-// palette and the first pages), one page turn whose new neighbour's flag images are not loaded
-// yet, one turn after the carousel rested, when they have been read ahead, and a frame of the
-// editor at rest.
+// palette and the first pages), one page turn with and without the images read ahead, and a
+// frame of the editor at rest.
 namespace
 {
 using namespace pq;
@@ -35,6 +34,18 @@ struct EditorDevice
     }
     ~EditorDevice() { std::filesystem::remove_all(dataDir); }
 
+    // The editor, or null (and the benchmark skipped) when it did not open.
+    CustomizeFlagPopup* OpenOrSkip(benchmark::State& state)
+    {
+        CustomizeFlagPopup* editor = Open();
+        if (editor == nullptr || editor->PageCount() < 3)
+        {
+            state.SkipWithError("the editor did not open");
+            return nullptr;
+        }
+        return editor;
+    }
+
     CustomizeFlagPopup* Open()
     {
         device.LoadScene("CustomFlagScene");
@@ -54,44 +65,24 @@ void BM_OpenEditor(benchmark::State& state)
 }
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
 
-// Each turn moves onto the next page; the frame after it builds the page beyond, a template whose
-// images are read afresh once the flag cache has moved past it.
+// Each turn moves onto the next page; the frame after it builds the page beyond. With no rest
+// between turns (argument 0) that page's images are read afresh, as the flag cache has moved past
+// them; after a rest of a few frames on the page before (argument 4), as a player turns, the
+// editor has read them ahead.
 void BM_PageTurn(benchmark::State& state)
 {
     EditorDevice game;
-    CustomizeFlagPopup* editor = game.Open();
-    if (editor == nullptr || editor->PageCount() < 3)
+    CustomizeFlagPopup* editor = game.OpenOrSkip(state);
+    if (editor == nullptr)
     {
-        state.SkipWithError("the editor did not open");
         return;
     }
-    int page = 0;
-    for (auto _ : state)
-    {
-        page = page + 1 < editor->PageCount() - 1 ? page + 1 : 1;
-        editor->scrollbar->SetValue(editor->PagePosition(page));
-        game.device.Step(frameSeconds);
-        game.device.Step(frameSeconds);
-    }
-}
-BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond);
-
-// A turn as a player makes it: the carousel rested a few frames on the page before, time in
-// which the editor reads the images of the page beyond the next one ahead.
-void BM_PageTurnAfterRest(benchmark::State& state)
-{
-    EditorDevice game;
-    CustomizeFlagPopup* editor = game.Open();
-    if (editor == nullptr || editor->PageCount() < 3)
-    {
-        state.SkipWithError("the editor did not open");
-        return;
-    }
+    const auto restFrames = state.range(0);
     int page = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        for (int frame = 0; frame < 4; ++frame)
+        for (int64_t frame = 0; frame < restFrames; ++frame)
         {
             game.device.Step(frameSeconds);
         }
@@ -102,7 +93,7 @@ void BM_PageTurnAfterRest(benchmark::State& state)
         game.device.Step(frameSeconds);
     }
 }
-BENCHMARK(BM_PageTurnAfterRest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTurn)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 }
 namespace
 {

@@ -103,6 +103,17 @@ AvatarPopupParts PopupParts(Node& root, Vec2 cardSize, Color band)
     return {&card, group};
 }
 
+// Adds the popup's component and its parts, and wires its background and button group.
+template <class P>
+std::pair<P*, AvatarPopupParts> NewPopup(Node& root, Vec2 cardSize, Color band)
+{
+    auto* popup = root.AddComponent<P>();
+    const AvatarPopupParts parts = PopupParts(root, cardSize, band);
+    popup->popupBgImage = parts.card;
+    popup->buttonsGroup = parts.buttons;
+    return {popup, parts};
+}
+
 Text* Title(Node& card, float top, Color color = SceneKit::navy)
 {
     return SceneKit::Label(card, "Title", "", 60, color, {800, 110}, {0, top}, Alignment::MiddleCenter, "Fonts/DefaultBold");
@@ -171,10 +182,7 @@ std::pair<RadarChart*, RadarChart*> Radars(Node& parent, Vec2 position, float si
 
 void BuildPlayerPopup(Node& root)
 {
-    auto* popup = root.AddComponent<PlayerPopup>();
-    const AvatarPopupParts parts = PopupParts(root, {940, 1380}, SceneKit::teal);
-    popup->popupBgImage = parts.card;
-    popup->buttonsGroup = parts.buttons;
+    const auto [popup, parts] = NewPopup<PlayerPopup>(root, {940, 1380}, SceneKit::teal);
     Node& card = *parts.card;
     AvatarWidget(card, "PlayerAvatar", {0, -470}, 1.6f, true);
     popup->statsText = Title(card, -330);
@@ -220,10 +228,7 @@ void BuildUserProfilePopup(Node& root)
 
 void BuildChangeAvatarPopup(Node& root)
 {
-    auto* popup = root.AddComponent<ChangeAvatarPopup>();
-    const AvatarPopupParts parts = PopupParts(root, {920, 1120}, SceneKit::gold);
-    popup->popupBgImage = parts.card;
-    popup->buttonsGroup = parts.buttons;
+    const auto [popup, parts] = NewPopup<ChangeAvatarPopup>(root, {920, 1120}, SceneKit::gold);
     Node& card = *parts.card;
     popup->titleText = Title(card, -410);
     popup->newPlayerAvatar = AvatarWidget(card, "NewPlayerAvatar", {0, -140}, 4.0f, false);
@@ -280,11 +285,8 @@ AvatarStoreItem* StoreRow(Node& parent, std::string name, FLAG_TYPE flag, std::s
 void BuildAvatarShopPopup(Node& root)
 {
     const AvatarSceneData data = AvatarSceneData::Load(root.GetDevice().GetResources());
-    auto* popup = root.AddComponent<AvatarShopPopup>();
     const float height = 900 + 190 * static_cast<float>(data.storeItems.size());
-    const AvatarPopupParts parts = PopupParts(root, {920, height}, SceneKit::gold);
-    popup->popupBgImage = parts.card;
-    popup->buttonsGroup = parts.buttons;
+    const auto [popup, parts] = NewPopup<AvatarShopPopup>(root, {920, height}, SceneKit::gold);
     Node& card = *parts.card;
     const float top = -height / 2;
     popup->popupName = Title(card, top + 140);
@@ -306,10 +308,7 @@ void BuildAvatarShopPopup(Node& root)
 
 void BuildAvatarInfoPopup(Node& root)
 {
-    auto* popup = root.AddComponent<AvatarInfoPopup>();
-    const AvatarPopupParts parts = PopupParts(root, {900, 900}, SceneKit::slate);
-    popup->popupBgImage = parts.card;
-    popup->buttonsGroup = parts.buttons;
+    const auto [popup, parts] = NewPopup<AvatarInfoPopup>(root, {900, 900}, SceneKit::slate);
     popup->popupTitle = Title(*parts.card, -310);
     Handle<Text> AvatarInfoPopup::*texts[] = {&AvatarInfoPopup::avatarShopText1, &AvatarInfoPopup::avatarShopText2, &AvatarInfoPopup::avatarShopText3};
     for (size_t i = 0; i < 3; ++i)
