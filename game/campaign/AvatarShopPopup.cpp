@@ -39,26 +39,6 @@ std::string FlagName(FLAG_TYPE flag)
 }
 }
 
-void AvatarStoreItem::MarkOwned()
-{
-    if (Button* row = button.Get())
-    {
-        row->SetInteractable(false);
-    }
-    if (Text* label = cost.Get())
-    {
-        label->GetNode().SetActive(false);
-    }
-}
-
-void AvatarInfoPopup::OnStart()
-{
-    AvatarTexts::Write(popupTitle.Get(), LOCALIZED_TEXT::infoPopup, true);
-    AvatarTexts::Write(avatarShopText1.Get(), LOCALIZED_TEXT::AvatarShop1);
-    AvatarTexts::Write(avatarShopText2.Get(), LOCALIZED_TEXT::AvatarShop2);
-    AvatarTexts::Write(avatarShopText3.Get(), LOCALIZED_TEXT::AvatarShop3);
-}
-
 void AvatarShopPopup::SetupRow(AvatarStoreItem& row)
 {
     if (Text* name = row.avatarName.Get())
