@@ -70,6 +70,18 @@ Json ChangesJson(const PropertyChanges& changes)
     return out;
 }
 
+void Write(RoomProperties& props, const std::string& key, std::optional<int> value)
+{
+    if (value)
+    {
+        props[key] = *value;
+    }
+    else
+    {
+        props.erase(key);
+    }
+}
+
 double SteadySeconds()
 {
     using namespace std::chrono;
@@ -216,14 +228,7 @@ void RoomClient::SetRoomProperties(const PropertyChanges& changes)
         {
             continue;
         }
-        if (value)
-        {
-            room->props[key] = *value;
-        }
-        else
-        {
-            room->props.erase(key);
-        }
+        Write(room->props, key, value);
         room->pendingRoom[key] = writeSeq;
         sent[key] = value;
     }
@@ -244,14 +249,7 @@ void RoomClient::SetLocalPlayerProperties(const PropertyChanges& changes)
     RoomPlayer& self = room->players[room->actor];
     for (const auto& [key, value] : changes)
     {
-        if (value)
-        {
-            self.props[key] = *value;
-        }
-        else
-        {
-            self.props.erase(key);
-        }
+        Write(self.props, key, value);
         room->pendingPlayer[key] = writeSeq;
     }
     Send({{"op", "setPlayerProps"}, {"actor", room->actor}, {"seq", writeSeq}, {"props", ChangesJson(changes)}});
@@ -681,14 +679,7 @@ void RoomClient::OnProps(const Json& frame)
         {
             continue;
         }
-        if (value)
-        {
-            room->props[key] = *value;
-        }
-        else
-        {
-            room->props.erase(key);
-        }
+        Write(room->props, key, value);
         applied[key] = value;
     }
     if (!applied.empty())
@@ -724,14 +715,7 @@ void RoomClient::OnPlayerProps(const Json& frame)
             }
             continue;
         }
-        if (value)
-        {
-            player->second.props[key] = *value;
-        }
-        else
-        {
-            player->second.props.erase(key);
-        }
+        Write(player->second.props, key, value);
         applied[key] = value;
     }
     if (!applied.empty())
