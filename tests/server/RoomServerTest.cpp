@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <netinet/in.h>
@@ -277,6 +278,53 @@ TEST(RoomServer, TwoPlayersMeetThroughRandomJoinAndRelayCalls)
     EXPECT_EQ((*b.Next())["op"], "instantiated");
     const Json call = *b.Next();
     EXPECT_EQ(call["args"][0], (Json{3, 1, 4}));
+}
+}
+}
+
+namespace pq::rooms
+{
+namespace
+{
+TEST(RoomServer, ConnectionsPastTheCapAreClosedAtOnce)
+{
+    RoomServerOptions options = LiveServer::Quick();
+    options.maxConnections = 2;
+    LiveServer server(options);
+    Peer first(server.port);
+    Peer second(server.port);
+    first.Hello();
+    second.Hello();
+    ASSERT_TRUE(first.Next() && second.Next());
+    Peer third(server.port);
+    EXPECT_TRUE(third.ClosedWithin(5));
+    EXPECT_TRUE(first.Alive());
+}
+
+TEST(RoomServer, AnIdleServerEndsByItself)
+{
+    RoomServerOptions options;
+    options.port = 0;
+    options.idleExitSeconds = 1;
+    options.log = [](const std::string&) {};
+    RoomServer server(options);
+    std::string error;
+    ASSERT_TRUE(server.Listen(error)) << error;
+    std::atomic<bool> ended = false;
+    std::thread run([&] {
+        server.Run();
+        ended = true;
+    });
+    for (int i = 0; i < 100 && !ended; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(ended);
+    if (!ended)
+    {
+        server.Stop();
+    }
+    run.join();
 }
 }
 }
