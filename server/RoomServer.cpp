@@ -15,6 +15,8 @@ namespace pq::rooms
 {
 namespace
 {
+constexpr size_t kFramesPerWrite = 64;
+
 double Now()
 {
     using namespace std::chrono;
@@ -38,6 +40,7 @@ struct RoomServer::Impl
         double tokens = 0;
         double refilledAt = 0;
         std::array<char, 16 * 1024> readBuffer{};
+        std::vector<asio::const_buffer> batch;
 
         explicit Connection(asio::ip::tcp::socket s) : socket(std::move(s)) {}
     };
@@ -190,10 +193,24 @@ struct RoomServer::Impl
             return;
         }
         conn->writing = true;
-        asio::async_write(conn->socket, asio::buffer(conn->output.front()), [this, conn](std::error_code ec, size_t) {
+        // Everything queued goes out in one write, so a busy connection costs one call per batch.
+        conn->batch.clear();
+        size_t frames = 0;
+        for (const std::string& frame : conn->output)
+        {
+            conn->batch.push_back(asio::buffer(frame));
+            if (++frames == kFramesPerWrite)
+            {
+                break;
+            }
+        }
+        asio::async_write(conn->socket, conn->batch, [this, conn, frames](std::error_code ec, size_t) {
             conn->writing = false;
-            conn->outputBytes -= conn->output.front().size();
-            conn->output.pop_front();
+            for (size_t i = 0; i < frames; ++i)
+            {
+                conn->outputBytes -= conn->output.front().size();
+                conn->output.pop_front();
+            }
             if (ec)
             {
                 if (!conn->closing)
