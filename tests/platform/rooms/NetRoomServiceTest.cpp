@@ -1,21 +1,16 @@
 #include "platform/rooms/NetRoomService.h"
 
 #include "tests/platform/rooms/RoomTestSupport.h"
+#include "tests/support/SpawnedProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <csignal>
 #include <netinet/in.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace pq::platform
 {
@@ -23,51 +18,18 @@ namespace
 {
 using Events = std::vector<std::string>;
 
-std::filesystem::path RoomdProgram()
-{
-    return std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path() / "pennaquil-roomd";
-}
-
 // The real pennaquil-roomd on a free port, read from its "listening on" line.
 class Roomd
 {
 public:
     Roomd()
     {
-        int out[2];
-        EXPECT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string program = RoomdProgram().string();
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--port"), const_cast<char*>("0"), nullptr};
-        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0) << program;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string line;
-        pollfd p{out[0], POLLIN, 0};
-        char c = 0;
-        while (line.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0 && read(out[0], &c, 1) == 1)
-        {
-            line += c;
-        }
-        close(out[0]);
         const std::string prefix = "listening on 127.0.0.1:";
-        EXPECT_TRUE(line.starts_with(prefix)) << line;
-        port = line.starts_with(prefix) ? uint16_t(std::stoi(line.substr(prefix.size()))) : 0;
+        EXPECT_TRUE(program.firstLine.starts_with(prefix)) << program.firstLine;
+        port = program.firstLine.starts_with(prefix) ? uint16_t(std::stoi(program.firstLine.substr(prefix.size()))) : 0;
     }
 
-    ~Roomd()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    pid_t pid = -1;
+    pq::testing::SpawnedProgram program{pq::testing::SpawnedProgram::Roomd(), {"--port", "0"}};
     uint16_t port = 0;
 };
 
@@ -160,7 +122,7 @@ TEST(NetRoomService, TwoClientsMatchAndExchangeThroughARealRoomServer)
 TEST(NetRoomService, ConnectingStartsTheRoomServerBesideTheGameWhenNothingAnswersOnLoopback)
 {
     NetRoomConfig config = ConfigFor(FreePort());
-    config.localServer = RoomdProgram();
+    config.localServer = pq::testing::SpawnedProgram::Roomd();
     config.localServerIdleExit = 2;
     NetSide a(config);
     a.service.Connect("pennaquil", "2.0");
