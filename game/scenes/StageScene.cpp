@@ -11,6 +11,7 @@
 #include "game/data/StageDataManager.h"
 #include "game/frame/AlphaZigZagUI.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/PaintTemplates.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -314,6 +315,7 @@ void BuildStageScene(Device& device)
     BuildBoosterBar(canvas, *manager);
     BuildFireworks(canvas, *manager);
     BuildHelp(canvas, *manager);
+    AddComboBar(canvas, *manager);
 }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/json/JsonRecord.h"
 #include "game/data/GameEnumerations.h"
 
@@ -15,6 +16,7 @@ namespace pq
 class BoosterButtonUI;
 class Button;
 class ColorPointsUI;
+class ComboBarUI;
 class Dynamic;
 class FlagNameTextUI;
 class LifesUIController;
@@ -93,6 +95,10 @@ public:
     Handle<Button> pauseButton;
     Handle<Node> fireworks0;
     Handle<Node> fireworks1;
+    // The combo meter beside the score text, hidden until a combo stage shows it.
+    Handle<ComboBarUI> comboBarUIController;
+    Color comboBarColor{58, 122, 196, 255};
+    Color comboBarTimeColor{40, 40, 48, 255};
 
     float closeMemoryPopupDelay = 1.0f;
     float nextFlagDelay = 1.2f;

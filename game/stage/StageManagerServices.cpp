@@ -46,6 +46,8 @@ SoundCall SoundOf(std::string_view clip)
         {"win", &SoundManager::PlayWinSoundFx},
         {"lose", &SoundManager::PlayLoseSoundFx},
         {"coinDrop", &SoundManager::PlayCoinDropSoundFx},
+        {"eraserDelayed", &SoundManager::PlayEraserBoosterWithDelay},
+        {"superEraserDelayed", &SoundManager::PlaySuperEraserSoundFxWithDelay},
     };
     const auto found = calls.find(clip);
     return found == calls.end() ? nullptr : found->second;
