@@ -101,15 +101,30 @@ void RegisterPaintTemplates()
 
 void AddComboBar(Node& canvas, StageManager& manager)
 {
-    Node* parent = canvas.Child("Header");
-    Node* bar = canvas.GetDevice().Instantiate("Hud/ComboBar", parent != nullptr ? parent : &canvas);
-    if (bar == nullptr)
+    // The combo row sits between the flag and the palette, clear of the flag's name banner: the
+    // meter, the score, the record, and the score's floating points above them.
+    Node* row = canvas.CreateChild("ComboRow");
+    RectLayout::PlaceInParent(*row, {0, 1098}, {1080, 92});
+    Node* bar = canvas.GetDevice().Instantiate("Hud/ComboBar", row);
+    if (bar != nullptr)
     {
-        return;
+        RectLayout::PlaceInParent(*bar, {110, 0}, {92, 92});
+        bar->SetActive(false);
+        manager.comboBarUIController = bar->GetComponent<ComboBarUI>();
     }
-    // Left of the score text, under the pause button.
-    RectLayout::Place(*bar, {0, 0}, {26, 352}, {100, 100});
-    bar->SetActive(false);
-    manager.comboBarUIController = bar->GetComponent<ComboBarUI>();
+    auto move = [row](Node* node, Vec2 topLeft, Vec2 size) {
+        if (node != nullptr)
+        {
+            node->SetParent(row);
+            RectLayout::PlaceInParent(*node, topLeft, size);
+        }
+    };
+    move(manager.scoreText ? &manager.scoreText->GetNode() : nullptr, {220, 21}, {380, 50});
+    move(manager.recordText ? &manager.recordText->GetNode() : nullptr, {600, 23}, {380, 46});
+    if (Text* record = manager.recordText.Get())
+    {
+        record->alignment = Alignment::MiddleRight;
+    }
+    move(manager.scoreTextParent.Get(), {220, -70}, {420, 90});
 }
 }

@@ -97,8 +97,9 @@ public:
     Handle<Node> fireworks1;
     // The combo meter beside the score text, hidden until a combo stage shows it.
     Handle<ComboBarUI> comboBarUIController;
-    Color comboBarColor{58, 122, 196, 255};
-    Color comboBarTimeColor{40, 40, 48, 255};
+    // Its tint follows the mechanic's header: black, or blue against the clock.
+    Color comboBarColor{40, 40, 48, 255};
+    Color comboBarTimeColor{38, 96, 200, 255};
 
     float closeMemoryPopupDelay = 1.0f;
     float nextFlagDelay = 1.2f;
