@@ -64,18 +64,6 @@ ComboBarUI* DynamicComboPoints::ComboBar() const
     return manager != nullptr ? manager->comboBarUIController.Get() : nullptr;
 }
 
-void DynamicComboPoints::OnStart()
-{
-    Dynamic::OnStart();
-    if (!HasStage())
-    {
-        return;
-    }
-    PrepareGame();
-    SetupPaletteColors();
-    ResetCurrentColor();
-}
-
 void DynamicComboPoints::PrepareGame()
 {
     Dynamic::PrepareGame();
@@ -246,14 +234,9 @@ void DynamicComboPoints::ColorSuccesBehaviour(UiImage* image, Color color)
     {
         NextRound();
     }
-    else if (CheckWin(succesFlagCount))
-    {
-        Win();
-    }
     else
     {
-        SetGameState(GAME_STATE::WaitingForPopup);
-        PlayStep([this] { Lose(); }, manager->GetLoseDelay());
+        WinOrLoseAfterDelay();
     }
 }
 
@@ -499,12 +482,12 @@ int DynamicComboPoints::CheckStars(int finishedFlags) const
 
 bool DynamicComboPoints::PreLoseAvaiable() const
 {
-    const std::vector<INGAMEBOOSTERTYPE>& boosters = Stage().InGameBoosters();
     const std::vector<StarDO>& targets = Stage().Stars();
-    if (targets.empty() || std::find(boosters.begin(), boosters.end(), INGAMEBOOSTERTYPE::ExtraContinue) == boosters.end())
+    if (targets.empty() || !ListsExtraContinue())
     {
         return false;
     }
+    // The combo's own star rule counts what is still reachable.
     return CheckStars(succesFlagCount + static_cast<int>(flagsLeft.size())) > 0 && succesFlagCount > targets[0].TargetStar() / 2;
 }
 }

@@ -25,7 +25,6 @@ public:
     int Score() const { return score; }
     std::optional<int> RankedScore() const override;
 
-    void OnStart() override;
     void OnFrame() override;
     void PrepareGame() override;
     void WildCardBooster() override;
@@ -37,7 +36,7 @@ public:
     bool PreLoseAvaiable() const override;
     void Win() override;
 
-    void SetupPaletteColors();
+    void SetupPaletteColors() override;
     void PrepareNextFlag();
     int GetMaxScoreForLevel() const;
     // Stars by the first of the third, second and first targets that the score reaches.

@@ -116,7 +116,7 @@ void DynamicLosedColor::OnFrame()
         return;
     }
     UiImage* image = ColoreableRegion(*touch);
-    if (image == nullptr)
+    if (image == nullptr || !flag->GetRealColor(image))
     {
         return;
     }
@@ -188,14 +188,9 @@ void DynamicLosedColor::AfterFinishedFlag()
     {
         FinishMultiplayerRound();
     }
-    else if (CheckWin(succesFlagCount))
-    {
-        Win();
-    }
     else
     {
-        SetGameState(GAME_STATE::WaitingForPopup);
-        ScheduleLose();
+        WinOrLoseAfterDelay();
     }
 }
 

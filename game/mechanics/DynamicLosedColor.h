@@ -31,7 +31,7 @@ public:
     // The palette of "w1s1", built by its tutorial: play starts here on that stage. Nothing is
     // built while a palette stands.
     void CreatePaletteTutorial();
-    void SetupPaletteColors();
+    void SetupPaletteColors() override;
     void PrepareNextFlag();
 
 private:

@@ -39,15 +39,8 @@ bool Contains(const std::vector<Color>& colors, Color color)
 
 void DynamicMultiFlags::OnStart()
 {
-    Dynamic::OnStart();
-    if (!HasStage())
-    {
-        return;
-    }
-    PrepareGame();
-    SetupPaletteColors();
-    ResetCurrentColor();
-    if (!IsLocalMatch())
+    DynamicPainting::OnStart();
+    if (HasStage() && !IsLocalMatch())
     {
         GetStageManager()->EnableColorPointsUI();
     }
@@ -290,7 +283,6 @@ void DynamicMultiFlags::FlagSuccesBehaviour(Flag& flag, UiImage* region, Color c
 void DynamicMultiFlags::FinishRound()
 {
     StageManager* manager = GetStageManager();
-    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
     int regions = 0;
     for (const Handle<Flag>& handle : currentsFlags)
     {
@@ -327,7 +319,7 @@ void DynamicMultiFlags::FinishRound()
     TriggerPanel("Succes");
     PlayStep([this, panel = multiFlagUI, flags = currentsFlags] { DestroyLastMultiFlagPanel(panel, flags); },
         manager->GetHideMultiFlagsDelay());
-    LineTimeDelayer([&services] { services.PlaySlideSound(); }, slideSoundDelay);
+    LineTimeDelayer([this] { GetDevice().Get<StageManagerServices>().PlaySlideSound(); }, slideSoundDelay);
     if (currentRound < static_cast<int>(Stage().FlagsRounds().size()))
     {
         currentRound += 1;
@@ -391,7 +383,7 @@ void DynamicMultiFlags::TimeOut()
         return;
     }
     TriggerPanel("Fail");
-    LineTimeDelayer([&services] { services.PlaySlideSound(); }, slideSoundDelay);
+    LineTimeDelayer([this] { GetDevice().Get<StageManagerServices>().PlaySlideSound(); }, slideSoundDelay);
     SetGameState(GAME_STATE::WaitingForPopup);
     if (!PreLoseAvaiable() || preLoseUsed)
     {

@@ -42,7 +42,7 @@ public:
     void Win() override;
 
     void PrepareNextFlag();
-    void SetupPaletteColors();
+    void SetupPaletteColors() override;
     void UpdateFlagName() const;
     SCREENRATIO GetCurrentAspectRatio() const;
     bool AreAllFlagsCompletes() const;

@@ -139,12 +139,12 @@ void DynamicOneByFull::ShowFlagForContinue(Flag& flag)
 
 bool DynamicOneByFull::PreLoseAvaiable() const
 {
-    if (!HasExtraContinue())
+    if (!ListsExtraContinue())
     {
         return false;
     }
     const std::vector<StarDO>& targets = Stage().Stars();
-    const int reachable = CheckStars(succesFlagCount + static_cast<int>(flagsLeft.size()));
+    const int reachable = StarsStillReachable();
     if (targets.empty())
     {
         return reachable > 0;

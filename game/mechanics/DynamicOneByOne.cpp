@@ -15,7 +15,7 @@ void DynamicOneByOne::OnStart()
 {
     // The retiring step of the rocket clears the chosen colour again if it became that colour.
     recheckChosenColorOnRocketHit = true;
-    DynamicRegionPainting::OnStart();
+    DynamicPainting::OnStart();
 }
 
 void DynamicOneByOne::SetupPaletteColors()
@@ -90,12 +90,12 @@ void DynamicOneByOne::ShowFlagForContinue(Flag& flag)
 
 bool DynamicOneByOne::PreLoseAvaiable() const
 {
-    if (!HasExtraContinue())
+    if (!ListsExtraContinue())
     {
         return false;
     }
     const std::vector<StarDO>& targets = Stage().Stars();
-    const int reachable = CheckStars(succesFlagCount + static_cast<int>(flagsLeft.size()));
+    const int reachable = StarsStillReachable();
     if (targets.empty())
     {
         return reachable > 0;

@@ -39,6 +39,40 @@ Vec2 WorldPositionOf(const Handle<Node>& node)
 }
 }
 
+void DynamicPainting::OnStart()
+{
+    Dynamic::OnStart();
+    if (!HasStage())
+    {
+        return;
+    }
+    PrepareGame();
+    SetupPaletteColors();
+    ResetCurrentColor();
+}
+
+void DynamicPainting::WinOrLoseAfterDelay()
+{
+    if (CheckWin(succesFlagCount))
+    {
+        Win();
+        return;
+    }
+    SetGameState(GAME_STATE::WaitingForPopup);
+    PlayStep([this] { Lose(); }, GetStageManager()->GetLoseDelay());
+}
+
+bool DynamicPainting::ListsExtraContinue() const
+{
+    const std::vector<INGAMEBOOSTERTYPE>& boosters = Stage().InGameBoosters();
+    return std::find(boosters.begin(), boosters.end(), INGAMEBOOSTERTYPE::ExtraContinue) != boosters.end();
+}
+
+int DynamicPainting::StarsStillReachable() const
+{
+    return CheckStars(succesFlagCount + static_cast<int>(flagsLeft.size()));
+}
+
 void DynamicPainting::OnClickColorButton(Color color, Node& colorButton)
 {
     Palette* palette = PaletteInPlay();

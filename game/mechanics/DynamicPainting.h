@@ -30,6 +30,11 @@ public:
     // Colours the rocket took off palettes; offered to it again once none is left to take.
     std::vector<Color> colorsDestroyed;
 
+    // The start-up of a mechanic that paints from its first palette: the base start-up, the
+    // first flag and palette, their colours, no colour chosen.
+    void OnStart() override;
+    virtual void SetupPaletteColors() {}
+
     Color CurrentColor() const { return currentColor; }
     void ResetCurrentColor() { currentColor = Color::Clear(); }
     // A palette button: its colour becomes the chosen one, with the mark on the button, paint
@@ -76,6 +81,14 @@ protected:
     void RocketBoosterEffect();
     // Whether the retiring step clears the chosen colour again when it became that colour since.
     bool recheckChosenColorOnRocketHit = false;
+
+    // The end when the flags run out: the win when the first target is met, else the loss after
+    // the lose delay.
+    void WinOrLoseAfterDelay();
+    // The stage lists the continue offer among its boosters.
+    bool ListsExtraContinue() const;
+    // The stars the finished flags and those still to play could reach.
+    int StarsStillReachable() const;
 
     // The wild card's exchange of the flag in play: the effect, the flag given up (colliders off,
     // hidden with its colours reset, parked), a wild flag at the head of the list, the palette

@@ -19,18 +19,6 @@ namespace
 constexpr float newPaletteDelay = 0.5f;
 }
 
-void DynamicRegionPainting::OnStart()
-{
-    Dynamic::OnStart();
-    if (!HasStage())
-    {
-        return;
-    }
-    PrepareGame();
-    SetupPaletteColors();
-    ResetCurrentColor();
-}
-
 void DynamicRegionPainting::PrepareGame()
 {
     Dynamic::PrepareGame();
@@ -193,15 +181,10 @@ void DynamicRegionPainting::ColorSuccesBehaviour(UiImage* image, Color color)
     {
         FinishMultiplayerRound();
     }
-    else if (CheckWin(succesFlagCount))
-    {
-        Win();
-    }
     else
     {
-        // The palette stays where it is until the lose popup.
-        SetGameState(GAME_STATE::WaitingForPopup);
-        PlayStep([this] { Lose(); }, manager->GetLoseDelay());
+        // A loss leaves the palette where it is until the lose popup.
+        WinOrLoseAfterDelay();
     }
 }
 
@@ -313,11 +296,5 @@ void DynamicRegionPainting::Reset()
     OpenGates();
     SetupPaletteColors();
     ResetCurrentColor();
-}
-
-bool DynamicRegionPainting::HasExtraContinue() const
-{
-    const std::vector<INGAMEBOOSTERTYPE>& boosters = Stage().InGameBoosters();
-    return std::find(boosters.begin(), boosters.end(), INGAMEBOOSTERTYPE::ExtraContinue) != boosters.end();
 }
 }

@@ -14,7 +14,6 @@ namespace pq
 class DynamicRegionPainting : public DynamicPainting
 {
 public:
-    void OnStart() override;
     void OnFrame() override;
     void PrepareGame() override;
     void WildCardBooster() override;
@@ -23,7 +22,7 @@ public:
     void CreateNextFlag() override;
     void ContinuePlaying() override;
 
-    virtual void SetupPaletteColors() = 0;
+    void SetupPaletteColors() override = 0;
     void PrepareNextFlag();
     // The palette after a right region of an unfinished flag, for the flag it was drawn for.
     void GenerateNewPalette();
@@ -41,8 +40,6 @@ protected:
     virtual bool FailsToHighlight() const = 0;
     // What the continue shows again of the flag.
     virtual void ShowFlagForContinue(Flag& flag) = 0;
-
-    bool HasExtraContinue() const;
 
 private:
     void ColorSuccesBehaviour(UiImage* image, Color color);

@@ -113,19 +113,14 @@ void DynamicWichColorIncorrect::AfterFlag(bool loseAtOnce)
     {
         FinishMultiplayerRound();
     }
-    else if (CheckWin(succesFlagCount))
-    {
-        Win();
-    }
-    else if (loseAtOnce)
+    else if (loseAtOnce && !CheckWin(succesFlagCount))
     {
         SetGameState(GAME_STATE::WaitingForPopup);
         Lose();
     }
     else
     {
-        SetGameState(GAME_STATE::WaitingForPopup);
-        PlayStep([this] { Lose(); }, GetStageManager()->GetLoseDelay());
+        WinOrLoseAfterDelay();
     }
 }
 
@@ -263,12 +258,11 @@ void DynamicWichColorIncorrect::Reset()
 
 bool DynamicWichColorIncorrect::PreLoseAvaiable() const
 {
-    const std::vector<INGAMEBOOSTERTYPE>& boosters = Stage().InGameBoosters();
     const std::vector<StarDO>& targets = Stage().Stars();
-    if (targets.empty() || std::find(boosters.begin(), boosters.end(), INGAMEBOOSTERTYPE::ExtraContinue) == boosters.end())
+    if (targets.empty() || !ListsExtraContinue())
     {
         return false;
     }
-    return CheckStars(succesFlagCount + static_cast<int>(flagsLeft.size())) > 0 && succesFlagCount > targets[0].TargetStar() / 3;
+    return StarsStillReachable() > 0 && succesFlagCount > targets[0].TargetStar() / 3;
 }
 }
