@@ -554,3 +554,26 @@ TEST_F(PaintTest, ThePanelFitsTheScreensAspectBand)
     }
 }
 }
+
+namespace pq
+{
+// A flag with more allowed colours than the palette has buttons still gets the highlighted
+// region's colour on every palette, so it can always be finished.
+TEST(OneZonePalette, AlwaysOffersTheHighlightedColourEvenOnASmallPalette)
+{
+    for (PALETTE_TYPE palette : {PALETTE_TYPE::Palette2, PALETTE_TYPE::Palette3})
+    {
+        GameHarness harness;
+        StageDriver stage(harness);
+        StageDO record = FixtureStage("z1", 2, {1, 2, 2}, 3);
+        record.levelType = LEVELTYPE::OneByFull;
+        record.palette = palette;
+        record.flagsRounds = {RoundDO{"Round 1", {FLAG_TYPE::Germany, FLAG_TYPE::Mali}}};
+        stage.AddStage(record);
+        stage.Start(record.id);
+        stage.PlayToTheEnd();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << EnumName(palette);
+        EXPECT_TRUE(stage.WaitFor("WinPopup(Clone)")) << EnumName(palette);
+    }
+}
+}
