@@ -66,6 +66,27 @@ std::string RecordWinningScript()
     EXPECT_TRUE(stage.WaitFor("WinPopup(Clone)")) << "the recorded play wins";
     return script.str();
 }
+// Runs the program on the script in `folder` for the stage, offscreen, and checks that it ends
+// well and wrote the named pictures and the saved result.
+void ReplayScript(const std::filesystem::path& folder, const std::string& id, std::initializer_list<const char*> shots)
+{
+    const std::filesystem::path binary = BuildFolder() / "pennaquil";
+    const std::string command = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
+        "' --data-dir data --seed " + std::to_string(seed) + " --scene StageScene --stage " + id +
+        " --offscreen --script play.script > out.log 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream log(folder / "out.log");
+    const std::string output((std::istreambuf_iterator<char>(log)), {});
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    for (const char* shot : shots)
+    {
+        const auto image = Image::LoadPng((folder / shot).string());
+        ASSERT_TRUE(image != nullptr) << shot << " was written\n" << output;
+        EXPECT_GT(image->Width(), 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "dat" / "dat.json")) << "the win is saved";
+}
 }
 
 TEST(EndToEnd, TheProgramPlaysALostColourStageToItsWinFromAScript)
@@ -82,21 +103,7 @@ TEST(EndToEnd, TheProgramPlaysALostColourStageToItsWinFromAScript)
         std::ofstream out(folder / "play.script");
         out << RecordWinningScript();
     }
-    const std::string command = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
-        "' --data-dir data --seed " + std::to_string(seed) + " --scene StageScene --stage " + stageId +
-        " --offscreen --script play.script > out.log 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream log(folder / "out.log");
-    const std::string output((std::istreambuf_iterator<char>(log)), {});
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    for (const char* shot : {"stage-start.png", "stage-colour-chosen.png", "win-popup.png"})
-    {
-        const auto image = Image::LoadPng((folder / shot).string());
-        ASSERT_TRUE(image != nullptr) << shot << " was written\n" << output;
-        EXPECT_GT(image->Width(), 0);
-    }
-    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "dat" / "dat.json")) << "the win is saved";
+    ReplayScript(folder, stageId, {"stage-start.png", "stage-colour-chosen.png", "win-popup.png"});
 }
 }
 
@@ -259,20 +266,8 @@ TEST_P(PaintEndToEnd, TheProgramPlaysTheStageToItsWinFromAScript)
         std::ofstream(folder / "play.script") << script;
     }
     ASSERT_TRUE(won) << "the recorded play wins";
-    const std::string command = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
-        "' --data-dir data --seed " + std::to_string(seed) + " --scene StageScene --stage " + id +
-        " --offscreen --script play.script > out.log 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream log(folder / "out.log");
-    const std::string output((std::istreambuf_iterator<char>(log)), {});
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    for (const char* shot : {"stage-start.png", "win-popup.png"})
-    {
-        const auto image = Image::LoadPng((folder / shot).string());
-        ASSERT_TRUE(image != nullptr) << shot << " was written\n" << output;
-    }
-    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "dat" / "dat.json")) << "the win is saved";
+    ReplayScript(folder, id, {"stage-start.png", "win-popup.png"});
+    ASSERT_FALSE(HasFatalFailure());
     if (id == "w1s10")
     {
         std::ifstream settings(folder / "data" / "settings.json");
