@@ -5,6 +5,7 @@
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
+#include "game/scenes/PaintTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StartupScene.h"
@@ -24,6 +25,7 @@ void RegisterGameScenes()
     RegisterStageScene();
     RegisterMultiLocalScenes();
     RegisterAvatarScenes();
+    RegisterPaintTemplates();
     DynamicTable::Install();
 }
 }
