@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "game/mechanics/DynamicTable.h"
+#include "game/scenes/CampaignScenes.h"
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -21,5 +22,7 @@ void RegisterGameScenes()
     RegisterServiceTemplates();
     RegisterStageScene();
     DynamicTable::Install();
+    RegisterCampaignScenes();
+    RegisterCampaignStandIns();
 }
 }

@@ -10,6 +10,7 @@
 #include "game/data/StorageManager.h"
 #include "game/data/WorldDataManager.h"
 #include "game/frame/FramePlatform.h"
+#include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/MiniFlagManager.h"
@@ -62,7 +63,12 @@ StageDataManager* EnsureDataManagers(Device& device)
         EnsureManager<RewardManager>(device, "RewardManager")->flagRewardsTextAsset = resources.LoadText("Scenes/RewardFlags");
     }
     EnsureManager<ColorLibrary>(device, "ColorLibrary");
-    EnsureManager<MiniFlagManager>(device, "MiniFlagManager");
+    MiniFlagManager* miniFlags = EnsureManager<MiniFlagManager>(device, "MiniFlagManager");
+    if (!miniFlags->unknownFlagSprite)
+    {
+        // The question mark of a flag not yet seen.
+        miniFlags->unknownFlagSprite = SceneKit::Icon(device, 0xF059);
+    }
     return catalogue;
 }
 
