@@ -32,6 +32,17 @@ T* EnsureManager(Device& device, const char* name)
 
 StageDataManager* EnsureDataManagers(Device& device)
 {
+    // Each manager reads its scene data when it is created, so the data is set first: outside a
+    // builder (a test, say), the managers are made in a creation batch of their own.
+    struct Batch
+    {
+        Device& device;
+        explicit Batch(Device& d) : device(d) { device.BeginCreationBatch(); }
+        ~Batch() { device.EndCreationBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+    const Batch batch(device);
     Resources& resources = device.GetResources();
     EnsureManager<StorageManager>(device, "StorageManager");
     if (device.Instance<WorldDataManager>() == nullptr)
