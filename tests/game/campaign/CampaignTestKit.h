@@ -56,6 +56,15 @@ protected:
         }
     }
 
+    // Marks that keep the stage map's visit from opening any prompt.
+    void QuietVisit()
+    {
+        SetInt(PREFSKEYS::colorPointsView, 1);
+        SetInt(PREFSKEYS::likeView, 2);
+        SetInt(PREFSKEYS::tryShareCount, 1);
+        StoredSettings::SetInt(Settings(), StoredSettings::Rate, 5);
+    }
+
     void Enter(const char* scene, double seconds = 0.2)
     {
         harness.LoadScene(scene);
