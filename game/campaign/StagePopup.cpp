@@ -47,6 +47,12 @@ int StagePopup::WonStars(std::string_view stageId)
     return won;
 }
 
+Color StagePopup::ReachedTargetColor()
+{
+    const ConfigManager* config = ConfigManager::Instance();
+    return config != nullptr ? config->starOnTextColor : reachedTargetColor;
+}
+
 void StagePopup::OnStart()
 {
     const StageDataManager* catalogue = StageDataManager::Instance();
@@ -135,13 +141,12 @@ void StagePopup::OnStart()
     }
 
     const int won = WonStars(id);
-    const ConfigManager* config = ConfigManager::Instance();
-    for (int i = 0; i < std::clamp(won, 0, 3); ++i)
+    for (size_t i = 0; i < static_cast<size_t>(std::clamp(won, 0, 3)); ++i)
     {
         SetActive(stars[i], true);
-        if (Text* text = starTexts[i].Get(); text != nullptr && config != nullptr)
+        if (Text* text = starTexts[i].Get())
         {
-            text->color = config->starOnTextColor;
+            text->color = ReachedTargetColor();
         }
     }
 }

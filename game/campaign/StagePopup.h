@@ -21,6 +21,8 @@ class StagePopup : public Component
 public:
     static constexpr std::string_view templateName = "Campaign/StagePopup";
     static constexpr double closeDelay = 0.5;
+    // The colour of a reached target when the game's configuration is not there to give it.
+    static constexpr Color reachedTargetColor{246, 176, 38, 255};
 
     Handle<Text> dynamicNameText;
     Handle<UiImage> popupBgImage;
@@ -47,6 +49,7 @@ public:
 
     // The stars the card shows as won for the stage's stored result.
     static int WonStars(std::string_view stageId);
+    static Color ReachedTargetColor();
 
 private:
     bool BeginClose();
