@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/input/Input.h"
+#include "game/campaign/MissionController.h"
 #include "game/campaign/MissionPopup.h"
 #include "game/data/StageDataManager.h"
 
@@ -188,6 +189,12 @@ void MissionPopupController::OnFrame()
 
 void MissionPopupController::OnCloseButtonClick()
 {
+    // The missions button closes it, so that it knows the map is gone.
+    if (MissionController* button = GetDevice().FindObjectOfType<MissionController>(); button != nullptr && button->mapIsActive)
+    {
+        button->OnMissionMapButtonClick();
+        return;
+    }
     GetDevice().Destroy(&GetNode(), 0.5);
 }
 }

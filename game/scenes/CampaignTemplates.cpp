@@ -199,11 +199,12 @@ void BuildMissionEntry(Node& root)
 
 void BuildMissionMapPopup(Node& root)
 {
-    root.rect.Stretch();
+    // Over the stage list only: the missions button below stays in reach to close it.
+    RectLayout::Stretch(root, {0, 0, 0, 230});
     SceneKit::PopupAnimator(root);
     auto* map = root.AddComponent<MissionPopupController>();
     SceneKit::Backdrop(root, "Backdrop", SceneKit::dim);
-    UiImage* panel = SceneKit::Card(root, "PopupBg", CampaignKit::deep, {1040, 1380}, {0, -20}, 48);
+    UiImage* panel = SceneKit::Card(root, "PopupBg", CampaignKit::deep, {1040, 1380}, {0, 40}, 48);
     Node& card = panel->GetNode();
     Text* title = SceneKit::Label(card, "PopupNameText", "", 60, Color::White(), {800, 90}, {}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     FromTop(title->GetNode(), {0, 70});
@@ -247,7 +248,7 @@ void BuildMissionMapPopup(Node& root)
     map->content = content;
     map->scrollRect = view;
     map->scrollbar = bar;
-    RoleButton(root, "CloseButton", glyphClose, SceneKit::coral, 110, {440, -650}, Call(map, &MissionPopupController::OnCloseButtonClick));
+    RoleButton(root, "CloseButton", glyphClose, SceneKit::coral, 110, {440, -590}, Call(map, &MissionPopupController::OnCloseButtonClick));
 }
 
 // Until the collection's own popup is built: its title and a way to close it.
