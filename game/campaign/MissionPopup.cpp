@@ -129,6 +129,8 @@ void MissionPopup::OnStart()
     if (play != nullptr)
     {
         play->SetInteractable(false);
+        // The lock and what to reach take its place.
+        play->GetNode().SetActive(false);
     }
     SetActive(lockedMision, true);
     if (!storage->HasCompletePreviousLevel(world, stage->PreviousLevels()) && !stage->PreviousLevels().empty())
