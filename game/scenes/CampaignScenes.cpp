@@ -217,12 +217,12 @@ StageButtonUI* BuildStageButton(Node& parent, const std::string& id, float width
     ui->button = button;
 
     const float left = -width / 2;
-    UiImage* disc = SceneKit::Panel(banner->GetNode(), "NumberDisc", Color::White(), {104, 104}, {left + (half ? 90 : 190), 0});
+    UiImage* disc = SceneKit::Panel(banner->GetNode(), "NumberDisc", Color::White(), {104, 104}, {left + (half ? 90 : 215), 0});
     disc->sprite = SceneKit::Circle(104);
     disc->raycastTarget = false;
     ui->levelNameText = SceneKit::Label(disc->GetNode(), "LevelNameText", "", 48, CampaignKit::deep, {96, 70}, {}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     Text* mechanic = SceneKit::Label(banner->GetNode(), "DynamicText", "", half ? 34 : 46, Color::White(), {half ? width - 170 : 400, 70},
-        {half ? 40.0f : -60.0f, half ? -28.0f : 0.0f}, half ? Alignment::MiddleCenter : Alignment::MiddleLeft, "Fonts/DefaultBold");
+        {half ? 40.0f : -30.0f, half ? -28.0f : 0.0f}, half ? Alignment::MiddleCenter : Alignment::MiddleLeft, "Fonts/DefaultBold");
     ui->dynamicText = mechanic;
 
     Node* stars = banner->GetNode().CreateChild("StarsGroup");
