@@ -2,6 +2,7 @@
 
 #include "game/mechanics/DynamicTable.h"
 #include "game/scenes/AvatarScenes.h"
+#include "game/scenes/CampaignScenes.h"
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
@@ -27,5 +28,7 @@ void RegisterGameScenes()
     RegisterAvatarScenes();
     RegisterPaintTemplates();
     DynamicTable::Install();
+    RegisterCampaignScenes();
+    RegisterCampaignStandIns();
 }
 }
