@@ -11,10 +11,11 @@
 
 namespace pq
 {
-Node* AddOwnAvatar(Node& holder)
+namespace
 {
-    Device& device = holder.GetDevice();
-    Node* avatar = device.Instantiate(PlayerAvatarUI::templateName, &holder);
+Node* PlaceAvatar(Node& holder)
+{
+    Node* avatar = holder.GetDevice().Instantiate(PlayerAvatarUI::templateName, &holder);
     if (avatar == nullptr)
     {
         return nullptr;
@@ -23,6 +24,29 @@ Node* AddOwnAvatar(Node& holder)
     const Rect area = holder.LocalRect();
     const float scale = std::min(area.w / PlayerAvatarUI::smallWidth, area.h / PlayerAvatarUI::smallHeight);
     avatar->rect.localScale = {scale > 0 ? scale : 1, scale > 0 ? scale : 1};
+    return avatar;
+}
+}
+
+PlayerAvatarUI* AddAvatarView(Node& holder)
+{
+    Node* avatar = PlaceAvatar(holder);
+    auto* view = avatar != nullptr ? avatar->GetComponent<PlayerAvatarUI>() : nullptr;
+    if (view != nullptr)
+    {
+        view->mainFlag = false;
+    }
+    return view;
+}
+
+Node* AddOwnAvatar(Node& holder)
+{
+    Device& device = holder.GetDevice();
+    Node* avatar = PlaceAvatar(holder);
+    if (avatar == nullptr)
+    {
+        return nullptr;
+    }
     // A clear image makes the whole holder a tap target; the drawing itself takes no touches.
     auto* target = avatar->AddComponent<UiImage>();
     target->color = Color::Clear();

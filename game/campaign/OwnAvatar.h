@@ -3,6 +3,11 @@
 namespace pq
 {
 class Node;
+class PlayerAvatarUI;
+
+// Places an avatar view ("Avatar/PlayerAvatar") in the middle of the holder, scaled to fit it,
+// drawing only what the caller hands it (not the own avatar). Null when the template is missing.
+PlayerAvatarUI* AddAvatarView(Node& holder);
 
 // Places the player's own avatar ("Avatar/PlayerAvatar") in the middle of the holder, scaled to
 // fit it; a tap on it opens the statistics popup ("Popups/PlayerPopup") under the scene's

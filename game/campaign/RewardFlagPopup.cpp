@@ -6,7 +6,6 @@
 #include "game/data/LocalizationManager.h"
 #include "game/data/StoredSettings.h"
 #include "game/services/PlatformManager.h"
-#include "game/stage/MiniFlagManager.h"
 
 #include <algorithm>
 #include <array>
@@ -36,12 +35,9 @@ void RewardFlagPopup::SetupRewardedFlag(FLAG_TYPE flagType, UIHandler handler)
 {
     rewardHandler = std::move(handler);
     flag = flagType;
-    if (UiImage* picture = rewardAvatar.Get())
+    if (PlayerAvatarUI* avatar = rewardAvatar.Get())
     {
-        if (const MiniFlagManager* miniFlags = MiniFlagManager::Instance())
-        {
-            picture->sprite = miniFlags->GetMiniFlagSprite(flagType);
-        }
+        avatar->SetupAvatar(flagType);
     }
     CampaignUi::SetLocalized(rewardedText.Get(), LOCALIZED_TEXT::flagRewardAlert);
     if (Text* name = flagNameText.Get())

@@ -5,6 +5,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/data/GameEnumerations.h"
 #include "game/frame/PopupIdiom.h"
+#include "game/campaign/PlayerAvatarUI.h"
 #include "game/frame/UIHandler.h"
 
 #include <string_view>
@@ -23,8 +24,8 @@ public:
 
     Handle<Node> buttonsGroup;
     Handle<Node> popupBgImage;
-    // Where the won flag is drawn: its coloured small flag until the avatar view draws it.
-    Handle<UiImage> rewardAvatar;
+    // Draws the won flag as an avatar.
+    Handle<PlayerAvatarUI> rewardAvatar;
     Handle<Text> rewardedText;
     Handle<Text> flagNameText;
     FLAG_TYPE flag = FLAG_TYPE::Greenland;

@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/campaign/MiniFlagImage.h"
+#include "game/campaign/OwnAvatar.h"
 #include "game/campaign/MissionController.h"
 #include "game/campaign/RewardBar.h"
 #include "game/campaign/StageButtonUI.h"
@@ -108,10 +109,11 @@ void BuildHome(Device& device)
 
     Text* title = SceneKit::Label(canvas, "GameTitle", "Pennaquil", 110, Color::White(), {900, 150}, {}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     FromTop(title->GetNode(), {0, 290});
-    // The player's own avatar goes here.
+    // The player's own avatar; a tap shows the statistics.
     Node* avatar = canvas.CreateChild("PlayerAvatarHolder");
     SceneKit::Place(*avatar, {300, 200}, {}, {0.5f, 0});
     FromTop(*avatar, {0, 480});
+    AddOwnAvatar(*avatar);
 
     // The campaign's world.
     UiImage* world = SceneKit::Card(canvas, "WorldButton_w1", SceneKit::gold, {900, 260}, {}, 60);

@@ -7,6 +7,7 @@
 #include "game/campaign/ColorPointsPopup.h"
 #include "game/campaign/MissionPopup.h"
 #include "game/campaign/MissionPopupController.h"
+#include "game/campaign/OwnAvatar.h"
 #include "game/campaign/RewardFlagPopup.h"
 #include "game/campaign/StagePopup.h"
 #include "game/scenes/CampaignKit.h"
@@ -137,11 +138,10 @@ void BuildRewardFlagPopup(Node& root)
     Text* caption = CampaignKit::PopupTitle(*frame.card, "", 110);
     caption->GetNode().SetName("RewardedText");
     popup->rewardedText = caption;
-    UiImage* picture = SceneKit::Panel(*frame.card, "RewardAvatar", Color::White(), {420, 280}, {}, {0.5f, 0});
-    FromTop(picture->GetNode(), {0, 360});
-    picture->preserveAspect = true;
-    picture->raycastTarget = false;
-    popup->rewardAvatar = picture;
+    Node* picture = frame.card->CreateChild("RewardAvatar");
+    SceneKit::Place(*picture, {420, 280}, {}, {0.5f, 0});
+    FromTop(*picture, {0, 360});
+    popup->rewardAvatar = AddAvatarView(*picture);
     Text* name = SceneKit::Label(*frame.card, "FlagNameText", "", 60, SceneKit::navy, {800, 90}, {}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     FromTop(name->GetNode(), {0, 570});
     popup->flagNameText = name;
