@@ -20,15 +20,18 @@ namespace pq
 {
 namespace
 {
-constexpr Color frameColor{20, 20, 20, 150};
-constexpr float frameBorder = 6;
+constexpr Color frameColor = Color::White();
+constexpr float frameBorder = 12;
 
-// The frame is a ring around the flag, clear inside: views that show avatars tint it and draw
-// it over the regions. Made once at half the flag's size, so its ring is `frameBorder` wide.
+// The frame is a ring around the flag, clear inside: a light outer band that sets every flag,
+// sky blue included, apart from the stage's blue, and a dark inner line that sets white fields
+// apart from the band. Views that show avatars tint it and draw it over the regions. Made once
+// at half the flag's size, so its ring is `frameBorder` wide.
 std::shared_ptr<const Image> FrameSprite()
 {
     static const std::shared_ptr<const Image> sprite = [] {
         const int ring = static_cast<int>(frameBorder / 2);
+        const int innerLine = 2;
         const int w = static_cast<int>(FlagTemplateBuilder::flagSize.x / 2) + 2 * ring;
         const int h = static_cast<int>(FlagTemplateBuilder::flagSize.y / 2) + 2 * ring;
         std::vector<uint8_t> pixels(static_cast<size_t>(w * h) * 4, 0);
@@ -36,10 +39,13 @@ std::shared_ptr<const Image> FrameSprite()
         {
             for (int x = 0; x < w; ++x)
             {
-                if (x < ring || y < ring || x >= w - ring || y >= h - ring)
+                const int fromEdge = std::min(std::min(x, y), std::min(w - 1 - x, h - 1 - y));
+                if (fromEdge < ring)
                 {
+                    const uint8_t shade = fromEdge >= ring - innerLine ? 60 : 245;
                     uint8_t* p = &pixels[static_cast<size_t>(y * w + x) * 4];
-                    p[0] = p[1] = p[2] = p[3] = 255;
+                    p[0] = p[1] = p[2] = shade;
+                    p[3] = 255;
                 }
             }
         }
