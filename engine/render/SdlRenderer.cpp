@@ -102,8 +102,15 @@ bool SdlRenderer::Open()
         }
         videoStarted = true;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // Made for GL from the start: SDL would otherwise make the window again for a GL renderer.
+        const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-            options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            options.height, windowFlags | SDL_WINDOW_OPENGL);
+        if (window == nullptr)
+        {
+            window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                options.height, windowFlags);
+        }
         if (window == nullptr)
         {
             Log::Error("Cannot open a window: ", SDL_GetError());
