@@ -82,6 +82,7 @@ BENCHMARK(SoftwareStageFrameAtFullSize)->Unit(benchmark::kMillisecond);
 // the frame's game work and the comparison of its draw list, and no drawing.
 void StillStageFrameInAWindow(benchmark::State& state)
 {
+    const bool redrawEveryFrame = state.range(0) != 0;
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     GameDevice game("StageScene", "w1s20", RendererOptions{.vsync = false});
@@ -94,12 +95,17 @@ void StillStageFrameInAWindow(benchmark::State& state)
     const uint64_t drawnBefore = game.renderer->FramesDrawn();
     for (auto _ : state)
     {
+        if (redrawEveryFrame)
+        {
+            game.renderer->ForceRedraw();
+        }
         game.device.Step(frameSeconds);
     }
+    state.SetLabel(redrawEveryFrame ? "every frame drawn, as before" : "drawn when changed");
     state.counters["framesDrawn"] = static_cast<double>(game.renderer->FramesDrawn() - drawnBefore);
     state.counters["coreAt60fps%"] = benchmark::Counter(1.0 / 6000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(StillStageFrameInAWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StillStageFrameInAWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // From nothing to the first drawn frame of the game's first scene, in software at the window's
 // default size.

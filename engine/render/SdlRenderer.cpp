@@ -56,6 +56,13 @@ void ClipPolygon(std::vector<SDL_Vertex>& polygon, const SDL_FRect& clip)
     ClipAgainst(polygon, [&](SDL_FPoint p) { return p.y <= y1; }, [&](SDL_FPoint a, SDL_FPoint b) { return (y1 - a.y) / (b.y - a.y); });
 }
 
+// Not turned, not mirrored: the quad is a rectangle on the output.
+bool IsUpright(const DrawCommand& command)
+{
+    const Affine2D& m = command.localToCanvas;
+    return m.m01 == 0 && m.m10 == 0 && m.m00 > 0 && m.m11 > 0 && command.local.w > 0 && command.local.h > 0;
+}
+
 bool Inside(const std::vector<SDL_Vertex>& polygon, const SDL_FRect& clip)
 {
     return std::all_of(polygon.begin(), polygon.end(), [&](const SDL_Vertex& v) {
@@ -335,6 +342,17 @@ void SdlRenderer::DrawCommands(const DrawList& list)
                 continue;
             }
         }
+        else if (texture == nullptr && IsUpright(command))
+        {
+            // Upright flat quads (backdrops, bars) are filled as rectangles, far cheaper than
+            // triangles in software; triangles queued before go first.
+            flush();
+            batchTexture = nullptr;
+            const SDL_FRect rect{polygon[0].position.x, polygon[0].position.y, polygon[2].position.x - polygon[0].position.x,
+                polygon[2].position.y - polygon[0].position.y};
+            FillRect(rect, command.color);
+            continue;
+        }
 
         if (texture != batchTexture)
         {
@@ -349,6 +367,15 @@ void SdlRenderer::DrawCommands(const DrawList& list)
         }
     }
     flush();
+}
+
+void SdlRenderer::FillRect(const SDL_FRect& rect, Color color)
+{
+    // An opaque fill needs no blending: in software it is a plain fill of the pixels.
+    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer, &rect);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Image>& image)

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -92,6 +93,7 @@ private:
     SdlRenderer(Device& device, RendererOptions options);
     bool Open();
     void DrawCommands(const DrawList& list);
+    void FillRect(const SDL_FRect& rect, Color color);
     SDL_Texture* TextureFor(const std::shared_ptr<const Image>& image);
     void CountFrameForSweep();
     void ForgetDeadTextures();
