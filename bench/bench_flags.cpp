@@ -1,6 +1,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/ui/UiImage.h"
 #include "game/data/ColorLibrary.h"
 #include "game/data/EnumNames.h"
 #include "game/scenes/GameScenes.h"
@@ -74,16 +75,23 @@ void BM_BuildFlagTemplateCold(benchmark::State& state)
         return;
     }
     int type = 0;
+    double maskBytes = 0;
     for (auto _ : state)
     {
         Flag* flag = FlagFactory::Create(game.device, type);
         benchmark::DoNotOptimize(flag);
         type = (type + 1) % EnumSize<FLAG_TYPE>();
         state.PauseTiming();
+        for (const ColorMapping& region : flag->ColorMap())
+        {
+            maskBytes += region.image ? static_cast<double>(region.image->sprite->Pixels().size()) : 0;
+        }
         game.device.Destroy(&flag->GetNode());
         game.device.Step(frameSeconds);
         state.ResumeTiming();
     }
+    // The decoded mask pixels a flag holds, on average.
+    state.counters["maskMB"] = benchmark::Counter(maskBytes / 1e6, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BuildFlagTemplateCold)->Unit(benchmark::kMillisecond);
 

@@ -83,7 +83,8 @@ int Application::Run()
     Device device(DeviceOptions{.dataDir = options.dataDir, .assetsDir = options.assetsDir, .seed = options.seed});
     Device::Use(device);
     device.Set<GameOptions>(std::make_unique<GameOptions>(options.game));
-    std::unique_ptr<SdlRenderer> created = SdlRenderer::Create(device, RendererOptions{.offscreen = options.offscreen});
+    std::unique_ptr<SdlRenderer> created = SdlRenderer::Create(device, RendererOptions{
+        .offscreen = options.offscreen, .width = options.windowWidth, .height = options.windowHeight});
     if (!created)
     {
         return 1;

@@ -32,6 +32,21 @@ bool ParseSeconds(const std::string& text, double& out)
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= MaxWaitSeconds;
 }
 
+// "WIDTHxHEIGHT", each from 1 to 16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+    {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    auto [wEnd, wError] = std::from_chars(text.data(), text.data() + x, width);
+    auto [hEnd, hError] = std::from_chars(text.data() + x + 1, end, height);
+    return wError == std::errc() && hError == std::errc() && wEnd == text.data() + x && hEnd == end && width >= 1 &&
+           height >= 1 && width <= 16384 && height <= 16384;
+}
+
 ParsedCommandLine Fail(std::string message)
 {
     ParsedCommandLine failed;
@@ -116,6 +131,7 @@ std::string CommandLine::Usage()
            "                       back, screenshot, expect, quit); a failed check exits with 1\n"
            "  --offscreen          run the script without a window, as fast as possible\n"
            "  --room-server HOST:PORT  the room server of online matches (default 127.0.0.1:7780)\n"
+           "  --window-size WxH    size of the window, or of the offscreen picture (default 540x960)\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }
@@ -182,7 +198,7 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         }
         const bool takesValue = name == "--data-dir" || name == "--assets" || name == "--seed" || name == "--scene" ||
                                 name == "--screenshot" || name == "--after" || name == "--script" || name == "--stage" ||
-                                name == "--room-server";
+                                name == "--room-server" || name == "--window-size";
         if (!takesValue)
         {
             return Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument \"" + name + "\"");
@@ -228,6 +244,13 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
                 return Fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + *given + "\"");
             }
             options.seed = seed;
+        }
+        else if (name == "--window-size")
+        {
+            if (!ParseWindowSize(*given, options.windowWidth, options.windowHeight))
+            {
+                return Fail("--window-size needs WIDTHxHEIGHT in pixels (1 to 16384 each), not \"" + *given + "\"");
+            }
         }
         else if (name == "--after")
         {

@@ -48,6 +48,9 @@ struct AppOptions
     std::filesystem::path script;
     // Runs the script without a window, at a fixed step, as fast as possible.
     bool offscreen = false;
+    // The window's size in window coordinates, or the offscreen picture's in pixels.
+    int windowWidth = 540;
+    int windowHeight = 960;
     GameOptions game;
     // Sets up the game's side of a fresh device (its services) before the first scene loads.
     std::function<void(Device&)> configureDevice;

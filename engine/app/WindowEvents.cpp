@@ -7,7 +7,7 @@
 
 namespace pq
 {
-WindowEvents::WindowEvents(Device& owner, const SdlRenderer& windowRenderer) : device(owner), renderer(windowRenderer) {}
+WindowEvents::WindowEvents(Device& owner, SdlRenderer& windowRenderer) : device(owner), renderer(windowRenderer) {}
 
 void WindowEvents::Pump()
 {
@@ -57,6 +57,10 @@ void WindowEvents::Handle(const SDL_Event& event)
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             device.SendAppFocus(false);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            renderer.ForceRedraw();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             SetPaused(true);
@@ -108,8 +112,9 @@ void WindowEvents::Handle(const SDL_Event& event)
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
     {
-        const Vec2 canvas = device.CanvasSize();
-        const Vec2 at{event.tfinger.x * canvas.x, event.tfinger.y * canvas.y};
+        // Finger positions are fractions of the window, mapped like the mouse.
+        const Vec2 window = renderer.WindowSize();
+        const Vec2 at = renderer.WindowToCanvas({event.tfinger.x * window.x, event.tfinger.y * window.y});
         auto it = fingers.find(event.tfinger.fingerId);
         if (event.type == SDL_FINGERUP)
         {

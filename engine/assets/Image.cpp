@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace pq
@@ -67,20 +69,68 @@ std::shared_ptr<Image> Image::LoadPng(const std::string& path)
 
 bool Image::SavePng(const std::string& path) const
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-        width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr)
+    std::vector<uint8_t> encoded;
+    if (!EncodePng(encoded))
     {
         Log::Error("Cannot save image ", path, ": ", SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!saved)
+    // Every write and the close are checked: a full disk shows only there, and a truncated
+    // picture must not pass for a saved one.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
     {
-        Log::Error("Cannot save image ", path, ": ", SDL_GetError());
+        Log::Error("Cannot save image ", path, ": ", std::strerror(errno));
+        return false;
     }
-    return saved;
+    const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+    {
+        Log::Error("Cannot save image ", path, ": ", std::strerror(written ? errno : writeError));
+        return false;
+    }
+    return true;
+}
+
+bool Image::EncodePng(std::vector<uint8_t>& out) const
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+        width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+    {
+        return false;
+    }
+    SDL_RWops* sink = SDL_AllocRW();
+    if (sink == nullptr)
+    {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    out.clear();
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->hidden.unknown.data1 = &out;
+    sink->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size()); };
+    sink->seek = [](SDL_RWops* rw, Sint64, int whence) -> Sint64 {
+        // The encoder only asks where it stands; it writes straight through.
+        auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(bytes->size()) : 0;
+    };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+        const auto* first = static_cast<const uint8_t*>(data);
+        bytes->insert(bytes->end(), first, first + size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    const bool encoded = IMG_SavePNG_RW(surface, sink, 1) == 0;
+    SDL_FreeSurface(surface);
+    return encoded;
 }
 
 Color Image::PixelAt(int x, int y) const

@@ -17,7 +17,10 @@ public:
     Image(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
     static std::shared_ptr<Image> Solid(int width, int height, Color color, std::string name = {});
     static std::shared_ptr<Image> LoadPng(const std::string& path);
+    // False, logged with the reason, unless the whole file was written and closed.
     bool SavePng(const std::string& path) const;
+    // The image as PNG file bytes.
+    bool EncodePng(std::vector<uint8_t>& out) const;
 
     int Width() const { return width; }
     int Height() const { return height; }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace pq
 {
@@ -65,6 +66,11 @@ MixerBackend::~MixerBackend()
         return;
     }
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music != nullptr)
+    {
+        Mix_FreeMusic(music);
+    }
     for (auto& [key, entry] : decoded)
     {
         Mix_FreeChunk(entry.chunk);
@@ -147,6 +153,11 @@ int MixerBackend::Play(const AudioClip& clip, const VoiceSettings& settings)
     {
         return voice;
     }
+    std::error_code ec;
+    if (settings.loop && std::filesystem::file_size(clip.File(), ec) >= streamFromBytes && !ec)
+    {
+        return PlayStreamed(clip, settings, voice);
+    }
     Mix_Chunk* chunk = ChunkFor(clip, settings.pitch);
     if (chunk == nullptr)
     {
@@ -164,6 +175,25 @@ int MixerBackend::Play(const AudioClip& clip, const VoiceSettings& settings)
     return voice;
 }
 
+int MixerBackend::PlayStreamed(const AudioClip& clip, const VoiceSettings& settings, int voice)
+{
+    Mix_HaltMusic();
+    if (music != nullptr)
+    {
+        Mix_FreeMusic(music);
+    }
+    musicVoice = 0;
+    music = Mix_LoadMUS(clip.File().string().c_str());
+    if (music == nullptr || Mix_PlayMusic(music, -1) != 0)
+    {
+        Log::Warning("Cannot stream sound \"", clip.Path(), "\": ", Mix_GetError());
+        return 0;
+    }
+    Mix_VolumeMusic(MixVolume(settings.volume));
+    musicVoice = voice;
+    return voice;
+}
+
 int MixerBackend::ChannelOf(int voice) const
 {
     auto it = voices.find(voice);
@@ -176,6 +206,12 @@ int MixerBackend::ChannelOf(int voice) const
 
 void MixerBackend::Stop(int voice)
 {
+    if (voice != 0 && voice == musicVoice)
+    {
+        Mix_HaltMusic();
+        musicVoice = 0;
+        return;
+    }
     if (const int channel = ChannelOf(voice); channel >= 0)
     {
         Mix_HaltChannel(channel);
@@ -185,6 +221,11 @@ void MixerBackend::Stop(int voice)
 
 void MixerBackend::SetVolume(int voice, float volume)
 {
+    if (voice != 0 && voice == musicVoice)
+    {
+        Mix_VolumeMusic(MixVolume(volume));
+        return;
+    }
     if (const int channel = ChannelOf(voice); channel >= 0)
     {
         Mix_Volume(channel, MixVolume(volume));
@@ -196,6 +237,10 @@ std::optional<bool> MixerBackend::IsPlaying(int voice) const
     if (!open)
     {
         return std::nullopt;
+    }
+    if (voice != 0 && voice == musicVoice)
+    {
+        return Mix_PlayingMusic() != 0;
     }
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == voices.at(voice).chunk;

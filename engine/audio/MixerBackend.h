@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,12 +10,15 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace pq
 {
 // Plays sounds through SDL2_mixer. Without an audio device it stays silent (logged once per
 // process) and voices then last as long as their clips. Clips are decoded on first play and
-// kept; a pitch other than 1 plays a resampled copy, made once per clip and pitch step.
+// kept; a pitch other than 1 plays a resampled copy, made once per clip and pitch step. A looped
+// clip of a large file (the music) is streamed from its file instead, one at a time: a second
+// one takes over from the first.
 class MixerBackend : public AudioBackend
 {
 public:
@@ -28,6 +32,10 @@ public:
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     std::optional<bool> IsPlaying(int voice) const override;
+    // Clips held decoded in memory, resampled copies included.
+    size_t DecodedCount() const { return decoded.size(); }
+    // Files of this size or more, looped, are streamed.
+    static constexpr uintmax_t streamFromBytes = 1 << 20;
 
 private:
     struct Decoded
@@ -43,6 +51,7 @@ private:
     };
 
     Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+    int PlayStreamed(const AudioClip& clip, const VoiceSettings& settings, int voice);
     Mix_Chunk* Resampled(const std::string& key, Mix_Chunk* source, float pitch);
     // The channel of a voice that still owns it, or -1.
     int ChannelOf(int voice) const;
@@ -54,6 +63,8 @@ private:
     std::map<std::string, Decoded> decoded;
     std::map<int, Playing> voices;
     std::vector<int> channelOwner;
+    Mix_Music* music = nullptr;
+    int musicVoice = 0;
     int nextVoice = 1;
 };
 }

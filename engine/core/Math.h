@@ -73,5 +73,6 @@ struct Affine2D
     bool IsInvertible() const { return std::abs(m00 * m11 - m01 * m10) >= 1e-12f; }
     Affine2D Inverse() const;
     friend Affine2D operator*(const Affine2D& a, const Affine2D& b);
+    friend bool operator==(const Affine2D&, const Affine2D&) = default;
 };
 }

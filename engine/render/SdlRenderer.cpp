@@ -55,6 +55,21 @@ void ClipPolygon(std::vector<SDL_Vertex>& polygon, const SDL_FRect& clip)
     ClipAgainst(polygon, [&](SDL_FPoint p) { return p.y >= y0; }, [&](SDL_FPoint a, SDL_FPoint b) { return (y0 - a.y) / (b.y - a.y); });
     ClipAgainst(polygon, [&](SDL_FPoint p) { return p.y <= y1; }, [&](SDL_FPoint a, SDL_FPoint b) { return (y1 - a.y) / (b.y - a.y); });
 }
+
+// Not turned, not mirrored: the quad is a rectangle on the output.
+bool IsUpright(const DrawCommand& command)
+{
+    const Affine2D& m = command.localToCanvas;
+    return m.m01 == 0 && m.m10 == 0 && m.m00 > 0 && m.m11 > 0 && command.local.w > 0 && command.local.h > 0;
+}
+
+bool Inside(const std::vector<SDL_Vertex>& polygon, const SDL_FRect& clip)
+{
+    return std::all_of(polygon.begin(), polygon.end(), [&](const SDL_Vertex& v) {
+        return v.position.x >= clip.x && v.position.y >= clip.y && v.position.x <= clip.x + clip.w &&
+               v.position.y <= clip.y + clip.h;
+    });
+}
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(Device& device, RendererOptions options)
@@ -94,8 +109,15 @@ bool SdlRenderer::Open()
         }
         videoStarted = true;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // Made for GL from the start: SDL would otherwise make the window again for a GL renderer.
+        const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-            options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            options.height, windowFlags | SDL_WINDOW_OPENGL);
+        if (window == nullptr)
+        {
+            window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                options.height, windowFlags);
+        }
         if (window == nullptr)
         {
             Log::Error("Cannot open a window: ", SDL_GetError());
@@ -174,53 +196,91 @@ Vec2 SdlRenderer::WindowSize() const
 
 Vec2 SdlRenderer::CanvasSizeForOutput() const
 {
-    const Vec2 size = WindowSize();
-    return {canvasWidth, canvasWidth * size.y / size.x};
+    return {canvasWidth, canvasHeight};
+}
+
+CanvasViewport SdlRenderer::Viewport() const
+{
+    const Vec2 output = OutputPixels();
+    const float scale = std::min(output.x / canvasWidth, output.y / canvasHeight);
+    return {scale, {(output.x - canvasWidth * scale) / 2, (output.y - canvasHeight * scale) / 2}};
 }
 
 Vec2 SdlRenderer::WindowToCanvas(Vec2 pixels) const
 {
-    return pixels * (canvasWidth / WindowSize().x);
+    // Window coordinates are smaller than pixels on high-density screens.
+    const Vec2 output = OutputPixels();
+    const Vec2 windowSize = WindowSize();
+    const Vec2 atPixel{pixels.x * output.x / windowSize.x, pixels.y * output.y / windowSize.y};
+    const CanvasViewport view = Viewport();
+    return (atPixel - view.offset) * (1 / view.scale);
 }
 
 void SdlRenderer::BeginFrame()
 {
-    // Before layout, so the interface is placed for the window as it is now.
     device.SetCanvasSize(CanvasSizeForOutput());
 }
 
 void SdlRenderer::Draw()
 {
-    // Collected into the kept list, which keeps its storage from frame to frame.
-    lastList.commands.clear();
-    lastList.clearColor = DrawList{}.clearColor;
-    CollectSceneDrawList(device, lastList);
+    if (options.offscreen)
+    {
+        // Nobody sees an offscreen frame until it is captured.
+        sceneFrameDue = true;
+        CountFrameForSweep();
+        return;
+    }
+    pendingList.commands.clear();
+    pendingList.clearColor = DrawList{}.clearColor;
+    CollectSceneDrawList(device, pendingList);
+    if (!redrawForced && OutputPixels() == lastOutput && pendingList == lastList &&
+        DrawListSignature(pendingList) == lastSignature)
+    {
+        CountFrameForSweep();
+        return;
+    }
+    std::swap(pendingList, lastList);
     Render(lastList);
 }
 
 void SdlRenderer::Render(const DrawList& list)
 {
     DrawCommands(list);
+    ++framesDrawn;
+    redrawForced = false;
+    sceneFrameDue = false;
+    lastOutput = OutputPixels();
+    lastSignature = DrawListSignature(list);
+    if (&list != &lastList)
+    {
+        lastList = list;
+    }
     if (window != nullptr)
     {
         SDL_RenderPresent(renderer);
-        if (&list != &lastList)
-        {
-            lastList = list;
-        }
     }
-    if (++framesDrawn % sweepInterval == 0)
+    CountFrameForSweep();
+}
+
+void SdlRenderer::CountFrameForSweep()
+{
+    if (++framesSinceSweep >= sweepInterval)
     {
+        framesSinceSweep = 0;
         ForgetDeadTextures();
     }
 }
 
 void SdlRenderer::DrawCommands(const DrawList& list)
 {
-    SDL_SetRenderDrawColor(renderer, list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+    const CanvasViewport view = Viewport();
+    SDL_SetRenderDrawColor(renderer, barColor.r, barColor.g, barColor.b, barColor.a);
     SDL_RenderClear(renderer);
+    const SDL_FRect canvasRect{view.offset.x, view.offset.y, canvasWidth * view.scale, canvasHeight * view.scale};
+    SDL_SetRenderDrawColor(renderer, list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+    SDL_RenderFillRectF(renderer, &canvasRect);
 
-    const float scale = OutputPixels().x / canvasWidth;
+    const float scale = view.scale;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_Vertex> polygon;
@@ -260,17 +320,38 @@ void SdlRenderer::DrawCommands(const DrawList& list)
         polygon.clear();
         for (int i = 0; i < 4; ++i)
         {
-            const Vec2 p = command.localToCanvas.Apply(corners[i]) * scale;
+            const Vec2 p = command.localToCanvas.Apply(corners[i]) * scale + view.offset;
             polygon.push_back({{p.x, p.y}, color, uvs[i]});
         }
-        if (command.clip)
+        // Nothing is drawn over the bars: every command is held inside the canvas.
+        Rect c = command.clip.value_or(Rect{0, 0, canvasWidth, canvasHeight});
+        const float x0 = std::max(c.x, 0.0f);
+        const float y0 = std::max(c.y, 0.0f);
+        const float x1 = std::min(c.x + c.w, canvasWidth);
+        const float y1 = std::min(c.y + c.h, canvasHeight);
+        if (x1 <= x0 || y1 <= y0)
         {
-            const Rect& c = *command.clip;
-            ClipPolygon(polygon, SDL_FRect{c.x * scale, c.y * scale, c.w * scale, c.h * scale});
+            continue;
+        }
+        const SDL_FRect clip{x0 * scale + view.offset.x, y0 * scale + view.offset.y, (x1 - x0) * scale, (y1 - y0) * scale};
+        if (!Inside(polygon, clip))
+        {
+            ClipPolygon(polygon, clip);
             if (polygon.size() < 3)
             {
                 continue;
             }
+        }
+        else if (texture == nullptr && IsUpright(command))
+        {
+            // Upright flat quads (backdrops, bars) are filled as rectangles, far cheaper than
+            // triangles in software; triangles queued before go first.
+            flush();
+            batchTexture = nullptr;
+            const SDL_FRect rect{polygon[0].position.x, polygon[0].position.y, polygon[2].position.x - polygon[0].position.x,
+                polygon[2].position.y - polygon[0].position.y};
+            FillRect(rect, command.color);
+            continue;
         }
 
         if (texture != batchTexture)
@@ -286,6 +367,15 @@ void SdlRenderer::DrawCommands(const DrawList& list)
         }
     }
     flush();
+}
+
+void SdlRenderer::FillRect(const SDL_FRect& rect, Color color)
+{
+    // An opaque fill needs no blending: in software it is a plain fill of the pixels.
+    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer, &rect);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Image>& image)
@@ -341,7 +431,14 @@ void SdlRenderer::ForgetDeadTextures()
 
 std::shared_ptr<Image> SdlRenderer::Capture()
 {
-    if (window != nullptr)
+    if (sceneFrameDue)
+    {
+        lastList.commands.clear();
+        lastList.clearColor = DrawList{}.clearColor;
+        CollectSceneDrawList(device, lastList);
+        Render(lastList);
+    }
+    else if (window != nullptr)
     {
         DrawCommands(lastList);
     }

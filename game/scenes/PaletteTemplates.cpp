@@ -26,6 +26,7 @@ namespace
 {
 constexpr Color blankButtonColor{228, 232, 240, 255};
 constexpr Color markColor{255, 255, 255, 255};
+constexpr Color outlineColor{240, 244, 250, 255};
 constexpr Color answerColor{255, 255, 255, 255};
 constexpr Color answerTextColor{18, 36, 74, 255};
 constexpr Color trueColor{67, 176, 92, 255};
@@ -77,6 +78,14 @@ void AddColorButton(Node& group, Palette& palette, int index, Vec2 position, flo
     auto* sheen = light->AddComponent<UiImage>();
     sheen->sprite = HudSprites::ButtonSheen();
     sheen->raycastTarget = false;
+
+    // A light rim sets every ball, the blues included, apart from the stage's background.
+    Node* rim = node->CreateChild("Outline_Image");
+    RectLayout::Stretch(*rim, {-8, -8, -8, -8});
+    auto* outline = rim->AddComponent<UiImage>();
+    outline->sprite = HudSprites::Ring();
+    outline->color = outlineColor;
+    outline->raycastTarget = false;
 
     palette.colorButtons.emplace_back(node);
     AddAnchor(*node, palette);

@@ -285,7 +285,7 @@ void Flag::SetupCorrectColor()
 
 void Flag::SetupFlagForLosedColorDynamic()
 {
-    const Color lost = StartColorOfRegion(0, false).WithAlpha(losedColorAlpha);
+    const Color lost = unpaintedColor;
     const UiImage* losedImage = losedColorImage.Get();
     if (RegionOf(losedImage) == nullptr)
     {

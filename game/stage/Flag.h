@@ -30,8 +30,9 @@ public:
     static constexpr double fadeDelay = 0.185;
     // Exits deactivate or destroy the flag this long after their animation trigger.
     static constexpr double exitDelay = 1.0;
-    // The lost region is shown in the first grey at this alpha.
-    static constexpr uint8_t losedColorAlpha = 120;
+    // The lost region waits in this opaque neutral grey: darker than the library's light grey and
+    // white, lighter than its darks, and far from the stage's blue, so it never reads as painted.
+    static constexpr Color unpaintedColor{128, 128, 128, 255};
 
     FLAG_TYPE flagType = FLAG_TYPE::Abkhazia;
     std::vector<ColorMapping> colorMap;

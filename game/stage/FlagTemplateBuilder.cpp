@@ -20,15 +20,18 @@ namespace pq
 {
 namespace
 {
-constexpr Color frameColor{20, 20, 20, 150};
-constexpr float frameBorder = 6;
+constexpr Color frameColor = Color::White();
+constexpr float frameBorder = 12;
 
-// The frame is a ring around the flag, clear inside: views that show avatars tint it and draw
-// it over the regions. Made once at half the flag's size, so its ring is `frameBorder` wide.
+// The frame is a ring around the flag, clear inside: a light outer band that sets every flag,
+// sky blue included, apart from the stage's blue, and a dark inner line that sets white fields
+// apart from the band. Views that show avatars tint it and draw it over the regions. Made once
+// at half the flag's size, so its ring is `frameBorder` wide.
 std::shared_ptr<const Image> FrameSprite()
 {
     static const std::shared_ptr<const Image> sprite = [] {
         const int ring = static_cast<int>(frameBorder / 2);
+        const int innerLine = 2;
         const int w = static_cast<int>(FlagTemplateBuilder::flagSize.x / 2) + 2 * ring;
         const int h = static_cast<int>(FlagTemplateBuilder::flagSize.y / 2) + 2 * ring;
         std::vector<uint8_t> pixels(static_cast<size_t>(w * h) * 4, 0);
@@ -36,10 +39,13 @@ std::shared_ptr<const Image> FrameSprite()
         {
             for (int x = 0; x < w; ++x)
             {
-                if (x < ring || y < ring || x >= w - ring || y >= h - ring)
+                const int fromEdge = std::min(std::min(x, y), std::min(w - 1 - x, h - 1 - y));
+                if (fromEdge < ring)
                 {
+                    const uint8_t shade = fromEdge >= ring - innerLine ? 60 : 245;
                     uint8_t* p = &pixels[static_cast<size_t>(y * w + x) * 4];
-                    p[0] = p[1] = p[2] = p[3] = 255;
+                    p[0] = p[1] = p[2] = shade;
+                    p[3] = 255;
                 }
             }
         }
@@ -48,12 +54,60 @@ std::shared_ptr<const Image> FrameSprite()
     return sprite;
 }
 
+// A region's mask cut to the bounds of its visible pixels, and where those bounds lie on the
+// flag's canvas, in its pixels.
+struct CroppedMask
+{
+    std::shared_ptr<const Image> image;
+    Rect bounds;
+};
+
+// Most regions cover a small part of the flag: kept whole, each would cost the full canvas.
+CroppedMask CropToVisible(const std::shared_ptr<const Image>& mask)
+{
+    const int w = mask->Width();
+    const int h = mask->Height();
+    const std::vector<uint8_t>& pixels = mask->Pixels();
+    int x0 = w;
+    int y0 = h;
+    int x1 = -1;
+    int y1 = -1;
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            if (pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] != 0)
+            {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    const Rect whole{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    if (x1 < 0 || (x0 == 0 && y0 == 0 && x1 == w - 1 && y1 == h - 1))
+    {
+        return {mask, whole};
+    }
+    const int cw = x1 - x0 + 1;
+    const int ch = y1 - y0 + 1;
+    std::vector<uint8_t> cropped(static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4);
+    for (int y = 0; y < ch; ++y)
+    {
+        const auto from = pixels.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y0 + y) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4);
+        std::copy(from, from + static_cast<std::ptrdiff_t>(cw) * 4, cropped.begin() + static_cast<std::ptrdiff_t>(y) * cw * 4);
+    }
+    return {std::make_shared<const Image>(cw, ch, std::move(cropped), mask->Name()),
+        Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(cw), static_cast<float>(ch)}};
+}
+
 // A compiled flag read once, with its decoded images.
 struct LoadedFlag
 {
     std::optional<FlagTemplateData> data;
     std::string error;
-    std::vector<std::shared_ptr<const Image>> masks;
+    std::vector<CroppedMask> masks;
     std::shared_ptr<const Image> detail;
 };
 
@@ -125,14 +179,17 @@ private:
         for (const FlagRegionData& region : flag->data->regions)
         {
             auto mask = LoadImage(resources, folder + Stem(region.mask));
-            if (!mask)
+            if (!mask || mask->Width() != flag->data->width || mask->Height() != flag->data->height)
             {
-                flag->error = "the mask of " + region.name + " is missing";
+                flag->error = "the mask of " + region.name + " is " +
+                              (mask ? std::to_string(mask->Width()) + " x " + std::to_string(mask->Height()) + ", not the canvas's " +
+                                          std::to_string(flag->data->width) + " x " + std::to_string(flag->data->height)
+                                    : std::string("missing"));
                 flag->data.reset();
                 flag->masks.clear();
                 return flag;
             }
-            flag->masks.push_back(std::move(mask));
+            flag->masks.push_back(CropToVisible(mask));
         }
         if (!flag->data->detail.empty())
         {
@@ -227,15 +284,20 @@ void FlagTemplateBuilder::Build(Node& root, std::string_view templateName)
     for (size_t i = 0; i < data.regions.size(); ++i)
     {
         const FlagRegionData& regionData = data.regions[i];
+        const CroppedMask& mask = loaded->masks[i];
         Node* regionNode = group->CreateChild(regionData.name);
-        SetFlagRect(*regionNode, flagSize);
+        // The node covers the mask's bounds on the flag, so the cut image lands where it was.
+        const Vec2 unit{flagSize.x / canvas.x, flagSize.y / canvas.y};
+        SetFlagRect(*regionNode, {mask.bounds.w * unit.x, mask.bounds.h * unit.y});
+        regionNode->rect.anchoredPosition = {(mask.bounds.x + mask.bounds.w / 2 - canvas.x / 2) * unit.x,
+            (mask.bounds.y + mask.bounds.h / 2 - canvas.y / 2) * unit.y};
         regionNode->tag = "Coloreable";
-        UiImage* image = AddImage(*regionNode, loaded->masks[i], regionData.color);
-        regionNode->AddComponent<MaskCollider>()->mask = loaded->masks[i];
+        UiImage* image = AddImage(*regionNode, mask.image, regionData.color);
+        regionNode->AddComponent<MaskCollider>()->mask = mask.image;
 
         Node* anchor = regionNode->CreateChild("Anchor");
-        const Vec2 at{std::clamp((regionData.anchor.x + 0.5f) / canvas.x, 0.0f, 1.0f),
-            std::clamp((regionData.anchor.y + 0.5f) / canvas.y, 0.0f, 1.0f)};
+        const Vec2 at{std::clamp((regionData.anchor.x + 0.5f - mask.bounds.x) / mask.bounds.w, 0.0f, 1.0f),
+            std::clamp((regionData.anchor.y + 0.5f - mask.bounds.y) / mask.bounds.h, 0.0f, 1.0f)};
         anchor->rect.anchorMin = at;
         anchor->rect.anchorMax = at;
         anchor->rect.sizeDelta = {0, 0};

@@ -133,6 +133,12 @@ void HelpController::OnStart()
 
 Node* HelpController::ShowText(LOCALIZED_TEXT key, Anchor anchor)
 {
+    // Over the booster bar a tip would hide the hand that points at a booster: it goes up
+    // between the flag and the palette instead.
+    if (anchor == Anchor::Bottom && botHelpPath && CoversABoosterPointer(botHelpPath->WorldRect()))
+    {
+        anchor = Anchor::Top;
+    }
     const Handle<Node>& parent = anchor == Anchor::Top ? topHelpPath : anchor == Anchor::Middle ? middleHelpPath : botHelpPath;
     Node* text = GetDevice().Instantiate(helpTextTemplate, parent.Get());
     if (text == nullptr)
@@ -205,6 +211,42 @@ void HelpController::StopBoosterIcon(const Handle<BoosterButtonUI>& booster)
     }
 }
 
+bool HelpController::CoversABoosterPointer(const Rect& area) const
+{
+    const StageManager* manager = stageManager.Get();
+    if (manager == nullptr)
+    {
+        return false;
+    }
+    for (const Handle<BoosterButtonUI>& booster :
+        {manager->simpleEraser, manager->eraserBooster, manager->rocketBooster, manager->hintBooster, manager->wildCardBooster})
+    {
+        const Node* icon = booster ? booster->helpIcon.Get() : nullptr;
+        if (icon == nullptr || !icon->ActiveInHierarchy())
+        {
+            continue;
+        }
+        for (const Node* part : {icon, static_cast<const Node*>(icon->Child("Pointer"))})
+        {
+            const Rect r = part != nullptr ? part->WorldRect() : Rect{};
+            if (part != nullptr && area.x < r.x + r.w && r.x < area.x + area.w && area.y < r.y + r.h && r.y < area.y + area.h)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void HelpController::PlaceOn(const Handle<AlphaZigZagUI>& icon, const Node* target)
+{
+    AlphaZigZagUI* pulse = icon.Get();
+    if (pulse != nullptr && target != nullptr)
+    {
+        pulse->GetNode().SetWorldPosition(target->WorldRect().Center());
+    }
+}
+
 void HelpController::PlaceBottomAnchor(Vec2 fromBottom)
 {
     if (Node* anchor = botHelpPath.Get())
@@ -244,10 +286,7 @@ Routine HelpController::Tutorial1Routine()
     screen = GetCurrentAspectRatio();
     const Handle<DynamicLosedColor> mechanic(dynamic_cast<DynamicLosedColor*>(stageManager->StageDynamic()));
     ShowText(LOCALIZED_TEXT::tut1Step1, Anchor::Top);
-    if (AlphaZigZagUI* icon = nameHelpIcon.Get())
-    {
-        icon->GetNode().rect.anchoredPosition.x = 0;
-    }
+    PlaceOn(nameHelpIcon, stageManager->flagNameParent.Get());
     ShowIcon(nameHelpIcon);
     co_await Seconds(4);
     RemoveText();
@@ -381,6 +420,12 @@ Routine HelpController::Tutorial10Routine()
     ShowText(LOCALIZED_TEXT::tut12Step3, Anchor::Middle);
     ShowIcon(getEraserBoosterIcon);
     ShowBoosterIcon(stageManager ? stageManager->hintBooster : Handle<BoosterButtonUI>());
+    // The booster row is laid out at the end of this frame; the ring then goes onto the eraser.
+    co_await EndOfFrame();
+    if (const BoosterButtonUI* eraser = stageManager ? stageManager->eraserBooster.Get() : nullptr)
+    {
+        PlaceOn(getEraserBoosterIcon, eraser->boosterButton ? &eraser->boosterButton->GetNode() : &eraser->GetNode());
+    }
     co_await Until([this] { return OfferOpen(); });
     RemoveText();
     co_await Seconds(0.3);

@@ -67,6 +67,9 @@ private:
     static void StopIcon(const Handle<AlphaZigZagUI>& icon);
     static void ShowBoosterIcon(const Handle<BoosterButtonUI>& booster);
     static void StopBoosterIcon(const Handle<BoosterButtonUI>& booster);
+    bool CoversABoosterPointer(const Rect& area) const;
+    // Centres a pulsing icon on what it points at.
+    static void PlaceOn(const Handle<AlphaZigZagUI>& icon, const Node* target);
     // The bottom anchor at a height over the bottom edge.
     void PlaceBottomAnchor(Vec2 fromBottom);
     void LowAnchor();

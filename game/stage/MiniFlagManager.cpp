@@ -49,18 +49,11 @@ void MiniFlagManager::LoadFolder(Resources& resources, std::string_view folder, 
     for (const auto& file : files)
     {
         const std::string name = file.stem().string();
-        if (table.contains(name))
-        {
-            continue;
-        }
-        if (auto image = resources.LoadImage(std::string(folder) + "/" + name))
-        {
-            table.emplace(name, std::move(image));
-        }
+        table.try_emplace(name, Picture{std::string(folder) + "/" + name, nullptr, false});
     }
 }
 
-std::shared_ptr<const Image> MiniFlagManager::Lookup(const SpriteTable& table, FLAG_TYPE flag)
+std::shared_ptr<const Image> MiniFlagManager::Lookup(SpriteTable& table, FLAG_TYPE flag) const
 {
     if (!IsValidEnum(flag))
     {
@@ -68,7 +61,17 @@ std::shared_ptr<const Image> MiniFlagManager::Lookup(const SpriteTable& table, F
         return nullptr;
     }
     auto it = table.find(EnumName(flag));
-    return it == table.end() ? nullptr : it->second;
+    if (it == table.end())
+    {
+        return nullptr;
+    }
+    Picture& picture = it->second;
+    if (!picture.tried)
+    {
+        picture.tried = true;
+        picture.image = GetDevice().GetResources().LoadImage(picture.path);
+    }
+    return picture.image;
 }
 
 std::shared_ptr<const Image> MiniFlagManager::GetMiniFlagSprite(FLAG_TYPE flag) const

@@ -15,7 +15,8 @@ class Resources;
 
 // The small coloured and grey pictures of every flag, shown in rows by the result popups, the
 // stage map and the mission popup. A persistent manager of the first scene: the first one
-// registers, survives scene changes and loads both folders once at creation; a later copy
+// registers, survives scene changes and lists both folders once at creation; a picture is
+// decoded when first asked for, so a screen pays only for the flags it shows. A later copy
 // removes its node. Lookups of a picture that is not there give none.
 class MiniFlagManager : public Component
 {
@@ -36,13 +37,20 @@ public:
     size_t GreyCount() const { return miniflagsBNSprites.size(); }
 
 private:
-    using SpriteTable = std::map<std::string, std::shared_ptr<const Image>, std::less<>>;
+    struct Picture
+    {
+        std::string path;
+        // Decoded on first lookup.
+        std::shared_ptr<const Image> image;
+        bool tried = false;
+    };
+    using SpriteTable = std::map<std::string, Picture, std::less<>>;
 
     // Every picture of a folder under its name; of two pictures of one name the first stays.
     static void LoadFolder(Resources& resources, std::string_view folder, SpriteTable& table);
-    static std::shared_ptr<const Image> Lookup(const SpriteTable& table, FLAG_TYPE flag);
+    std::shared_ptr<const Image> Lookup(SpriteTable& table, FLAG_TYPE flag) const;
 
-    SpriteTable miniflagsSprites;
-    SpriteTable miniflagsBNSprites;
+    mutable SpriteTable miniflagsSprites;
+    mutable SpriteTable miniflagsBNSprites;
 };
 }

@@ -117,6 +117,12 @@ TEST_F(GameProgram, ExitCodesTellWhatWentWrong)
     EXPECT_NE(ReadLog(folder).find("No scene named \"NoSuchScene\""), std::string::npos);
     EXPECT_EQ(RunGame("--after 1", folder), 2);
     EXPECT_NE(ReadLog(folder).find("Usage: pennaquil"), std::string::npos);
+    if (std::filesystem::exists("/dev/full"))
+    {
+        EXPECT_EQ(RunGame("--screenshot /dev/full", folder), 1) << "a disk that takes nothing fails the screenshot";
+        EXPECT_NE(ReadLog(folder).find("Cannot save image /dev/full: No space left on device"), std::string::npos) << ReadLog(folder);
+        EXPECT_EQ(ReadLog(folder).find("Screenshot written"), std::string::npos);
+    }
 }
 
 TEST_F(GameProgram, ASecondGameOnTheSameDataFolderStopsAtOnceAndChangesNothing)

@@ -189,6 +189,36 @@ TEST(MixerBackend, PlaysAndStopsOnTheDummyDevice)
     EXPECT_TRUE(source->IsPlaying());
 }
 
+TEST(MixerBackend, LongLoopedMusicIsStreamedNotDecodedWhole)
+{
+    TempAssets assets;
+    // 30 s of 22 kHz mono: 1.3 MB on disk, 11 MB once decoded for the output.
+    WriteWav(assets.root / "Sounds/Music.wav", 30);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Device device(DeviceOptions{.assetsDir = assets.root, .seed = 1});
+    auto& audio = device.Set<AudioSystem>(std::make_unique<AudioSystem>(device, std::make_unique<MixerBackend>()));
+    auto& mixer = static_cast<MixerBackend&>(audio.Backend());
+    ASSERT_TRUE(mixer.Open());
+    auto* music = device.CreateNode("Music")->AddComponent<AudioSource>();
+    music->clip = audio.LoadClip("Sounds/Music");
+    music->loop = true;
+    music->Play();
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(mixer.DecodedCount(), 0u);
+
+    // An effect beside it is decoded and plays on its own channel.
+    auto* click = device.CreateNode("Click")->AddComponent<AudioSource>();
+    click->clip = audio.LoadClip("Sounds/Click");
+    click->Play();
+    EXPECT_TRUE(click->IsPlaying());
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(mixer.DecodedCount(), 1u);
+    music->SetVolume(0.3f);
+    music->Stop();
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_TRUE(click->IsPlaying());
+}
+
 TEST(MixerBackend, WithoutADeviceItIsSilentAndSaysSoOnce)
 {
     const char* before = std::getenv("SDL_AUDIODRIVER");

@@ -1,7 +1,13 @@
 #include "engine/core/Device.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiImage.h"
 
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -9,6 +15,18 @@ namespace pq
 {
 namespace
 {
+#if defined(__SANITIZE_ADDRESS__)
+struct LeakCheckPause
+{
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+};
+#else
+struct LeakCheckPause
+{
+};
+#endif
+
 // A 540x960 offscreen output: half a canvas unit per pixel.
 struct Offscreen
 {
@@ -39,13 +57,64 @@ TEST(SdlRenderer, OffscreenNeedsNoDisplay)
     EXPECT_EQ(o.device.CanvasSize(), (Vec2{1080, 1920}));
 }
 
-TEST(SdlRenderer, CanvasFollowsTheOutputAspect)
+TEST(SdlRenderer, TheWholeCanvasFitsAnyOutputWithBarsAndPointersMapThroughTheSameFit)
 {
-    Device device(DeviceOptions{.seed = 1});
-    auto renderer = SdlRenderer::Create(device, RendererOptions{.offscreen = true, .width = 540, .height = 1080});
-    ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(device.CanvasSize(), (Vec2{1080, 2160}));
-    EXPECT_EQ(renderer->WindowToCanvas({270, 540}), (Vec2{540, 1080}));
+    const struct
+    {
+        int width;
+        int height;
+        float scale;
+        Vec2 offset;
+    } cases[] = {
+        {540, 960, 0.5f, {0, 0}},
+        // Wide: bars beside the canvas.
+        {1600, 900, 900.0f / 1920, {(1600 - 1080 * 900.0f / 1920) / 2, 0}},
+        // Narrow: bars above and below it.
+        {540, 1200, 0.5f, {0, 120}},
+        {1000, 1000, 1000.0f / 1920, {(1000 - 1080 * 1000.0f / 1920) / 2, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Device device(DeviceOptions{.seed = 1});
+        auto renderer = SdlRenderer::Create(device, RendererOptions{.offscreen = true, .width = c.width, .height = c.height});
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(device.CanvasSize(), (Vec2{1080, 1920}));
+        const CanvasViewport view = renderer->Viewport();
+        EXPECT_NEAR(view.scale, c.scale, 1e-5);
+        EXPECT_NEAR(view.offset.x, c.offset.x, 1e-3);
+        EXPECT_NEAR(view.offset.y, c.offset.y, 1e-3);
+        const Vec2 topLeft = renderer->WindowToCanvas(c.offset);
+        const Vec2 centre = renderer->WindowToCanvas({c.width / 2.0f, c.height / 2.0f});
+        EXPECT_NEAR(topLeft.x, 0, 1e-2);
+        EXPECT_NEAR(topLeft.y, 0, 1e-2);
+        EXPECT_NEAR(centre.x, 540, 1e-2);
+        EXPECT_NEAR(centre.y, 960, 1e-2);
+
+        // The canvas's clear colour fills the canvas only; a quad reaching past the canvas stops at its edge.
+        DrawList list;
+        list.clearColor = {10, 20, 30, 255};
+        list.commands.push_back(Quad({-500, 1800, 2080, 500}, {255, 0, 0, 255}));
+        renderer->Render(list);
+        auto frame = renderer->Capture();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->Width(), c.width);
+        ASSERT_EQ(frame->Height(), c.height);
+        const Vec2 inCanvas = Vec2{540, 100} * view.scale + view.offset;
+        const Vec2 inRed = Vec2{1000, 1900} * view.scale + view.offset;
+        EXPECT_EQ(frame->PixelAt(static_cast<int>(inCanvas.x), static_cast<int>(inCanvas.y)), (Color{10, 20, 30, 255}));
+        EXPECT_EQ(frame->PixelAt(static_cast<int>(inRed.x), static_cast<int>(inRed.y)), (Color{255, 0, 0, 255}));
+        if (c.offset.x >= 2)
+        {
+            EXPECT_EQ(frame->PixelAt(1, c.height - 2), SdlRenderer::barColor) << "the bar beside the canvas stays clear";
+            EXPECT_EQ(frame->PixelAt(c.width - 2, c.height - 2), SdlRenderer::barColor);
+        }
+        if (c.offset.y >= 2)
+        {
+            EXPECT_EQ(frame->PixelAt(c.width / 2, 1), SdlRenderer::barColor) << "the bar above the canvas stays clear";
+            EXPECT_EQ(frame->PixelAt(c.width / 2, c.height - 2), SdlRenderer::barColor) << "the bar below the canvas stays clear";
+        }
+    }
 }
 
 TEST(SdlRenderer, FlatQuadsLandWhereTheCanvasSays)
@@ -170,19 +239,71 @@ TEST(SdlRenderer, ScreenshotIsAPngOfTheLastFrame)
     ASSERT_TRUE(o.renderer->SaveScreenshot(file));
     auto loaded = Image::LoadPng(file.string());
     std::filesystem::remove_all(file.parent_path());
+    // A disk that takes nothing fails the screenshot, with the reason.
+    if (std::filesystem::exists("/dev/full"))
+    {
+        EXPECT_FALSE(o.renderer->SaveScreenshot("/dev/full"));
+    }
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->Width(), 540);
     EXPECT_EQ(loaded->PixelAt(5, 5), (Color{255, 255, 0, 255}));
     EXPECT_EQ(loaded->PixelAt(5, 900), (Color{0, 0, 255, 255}));
 }
 
-TEST(SdlRenderer, DrawsEveryFrameOfTheDevice)
+TEST(SdlRenderer, OffscreenTheSceneIsDrawnOnlyWhenCaptured)
 {
     Offscreen o;
     SdlRenderer& installed = o.device.Set<SdlRenderer>(std::move(o.renderer));
-    o.device.Step(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+    {
+        o.device.Step(1.0f / 60);
+    }
+    EXPECT_EQ(installed.FramesDrawn(), 0u);
     // Whatever the scene holds, the frame was drawn and cleared to the list's colour.
     EXPECT_EQ(installed.Capture()->PixelAt(0, 0), Color::Black());
+    EXPECT_EQ(installed.FramesDrawn(), 1u);
+    installed.Capture();
+    EXPECT_EQ(installed.FramesDrawn(), 1u) << "no frame passed since";
+}
+
+TEST(SdlRenderer, AWindowDrawsAFrameOnlyWhenItLooksDifferent)
+{
+    // The display's drivers keep allocations past their unloading, which are not ours; the
+    // renderer's own are checked by the offscreen tests.
+    LeakCheckPause pause;
+    Device device(DeviceOptions{.seed = 1});
+    std::unique_ptr<SdlRenderer> created = SdlRenderer::Create(device, RendererOptions{.vsync = false});
+    if (!created)
+    {
+        GTEST_SKIP() << "no window can be made here";
+    }
+    SdlRenderer& renderer = device.Set<SdlRenderer>(std::move(created));
+    Canvas* canvas = Canvas::Create(device, "Canvas");
+    Node* node = canvas->GetNode().CreateChild("Square");
+    RectLayout::Place(*node, {0, 0}, {100, 100}, {200, 200});
+    auto* image = node->AddComponent<UiImage>();
+    auto sprite = Image::Solid(4, 4, Color::White(), "square");
+    image->sprite = sprite;
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            device.Step(1.0f / 60);
+        }
+        return renderer.FramesDrawn();
+    };
+
+    const uint64_t first = frames(1);
+    EXPECT_GE(first, 1u);
+    EXPECT_EQ(frames(20), first) << "a still screen is not drawn again";
+    image->color = {255, 0, 0, 255};
+    EXPECT_EQ(frames(5), first + 1) << "a new colour";
+    sprite->MutablePixels()[0] = 0;
+    EXPECT_EQ(frames(5), first + 2) << "an image edited in place";
+    node->rect.anchoredPosition.x += 1;
+    EXPECT_EQ(frames(5), first + 3) << "a move";
+    renderer.ForceRedraw();
+    EXPECT_EQ(frames(5), first + 4) << "an expose or a resize";
+    EXPECT_EQ(renderer.Capture()->PixelAt(1, 1), Color::Black()) << "the capture shows the kept frame";
 }
 
 TEST(SdlRenderer, OneTexelImagesStretchAndClip)

@@ -39,7 +39,7 @@ TEST_F(LostColorTest, TheFlagShowsItsLostRegionGreyAndThePaletteOffersItsColourA
         const bool isLost = region.image == flag->losedColorImage;
         const Collider2D* collider = region.image->GetNode().GetComponent<Collider2D>();
         touchable += collider != nullptr && collider->Enabled() ? 1 : 0;
-        EXPECT_EQ(region.image->color.a, isLost ? 120 : region.color.a);
+        EXPECT_EQ(region.image->color.a, isLost ? Flag::unpaintedColor.a : region.color.a);
     }
     EXPECT_EQ(touchable, 1) << "only the lost region takes a touch";
     const std::vector<Color>& offered = stage.Mechanic()->paletteColors;
@@ -175,7 +175,7 @@ TEST_F(LostColorTest, TheContinueBringsTheSameFlagBackTouchableWithTheColourStil
     EXPECT_EQ(driver.Mechanic()->CurrentColor(), chosen);
     local.RunFor(1.2);
     EXPECT_TRUE(flag->GetNode().ActiveSelf());
-    EXPECT_EQ(flag->losedColorImage->color.a, 120);
+    EXPECT_EQ(flag->losedColorImage->color, Flag::unpaintedColor);
     EXPECT_TRUE(flag->losedColorImage->GetNode().GetComponent<Collider2D>()->Enabled());
     EXPECT_EQ(driver.Mechanic()->GameState(), GAME_STATE::Playing);
     EXPECT_TRUE(driver.Manager().pauseButton->IsInteractable());

@@ -165,6 +165,15 @@ TEST_F(FlagTemplateTest, AMissingOrBadFlagIsLoggedAndGivesAFlagWithoutRegions)
                 r.AddImage("Flags/Germany/Region0", germany.Mask({0, 0, 10, 20}));
             },
             "the mask of Region1 is missing"},
+        {"a mask of the wrong size", "Flags/Germany",
+            [](Resources& r) {
+                FixtureFlag germany = Italy();
+                germany.name = "Germany";
+                r.AddText("Flags/Germany/flag", germany.Json());
+                r.AddImage("Flags/Germany/Region0", germany.Mask({0, 0, 10, 20}));
+                r.AddImage("Flags/Germany/Region1", Image::Solid(15, 10, Color::White()));
+            },
+            "Flag template \"Flags/Germany\" cannot be built: the mask of Region1 is 15 x 10, not the canvas's 30 x 20"},
         {"no canvas", "Flags/Germany", [](Resources& r) { r.AddText("Flags/Germany/flag", R"({"name":"Germany"})"); },
             "its canvas is 0 x 0"},
         {"no flag type", "Flags/Atlantis", [](Resources&) {}, "\"Atlantis\" is no flag type"},

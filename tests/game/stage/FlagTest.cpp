@@ -198,13 +198,13 @@ TEST_F(FlagTest, AlphaCountsInEveryColourComparison)
     EXPECT_TRUE(flag->AllColorsColored());
 }
 
-TEST_F(FlagTest, TheLostRegionShowsTheFirstGreyAtAlpha120WhereverItIsAndAloneTakesTouches)
+TEST_F(FlagTest, TheLostRegionShowsTheOpaqueUnpaintedGreyWhereverItIsAndAloneTakesTouches)
 {
     Flag* flag = Make(Austria());
     ASSERT_EQ(flag->GetLosedColor(), red);
 
     flag->SetupFlagForLosedColorDynamic();
-    const Color lostGrey = Greys()[0].WithAlpha(120);
+    const Color lostGrey = Flag::unpaintedColor;
     EXPECT_EQ(Shown(*flag, 2), lostGrey);
     EXPECT_EQ(Shown(*flag, 0), red);
     EXPECT_EQ(Shown(*flag, 1), white);

@@ -111,9 +111,10 @@ TEST_F(HelpControllerTest, TheFreeOfferStageWaitsForABoosterTapAndThenForThePack
     EXPECT_FALSE(manager.rocketBooster->helpIcon->ActiveSelf());
     ASSERT_TRUE(harness.Tap("FreeBoosterPopup(Clone)/ButtonsGroup/FreeButton"));
     harness.RunFor(0.9);
-    EXPECT_EQ(HintAt(help.botHelpPath), "");
+    EXPECT_EQ(HintAt(help.botHelpPath) + HintAt(help.topHelpPath), "");
     harness.RunFor(0.3);
-    EXPECT_EQ(HintAt(help.botHelpPath), "The rocket knocks a wrong colour off the palette.");
+    // Over the booster bar it would hide the hand on the rocket: it sits under the flag.
+    EXPECT_EQ(HintAt(help.topHelpPath), "The rocket knocks a wrong colour off the palette.");
     EXPECT_TRUE(manager.rocketBooster->helpIcon->ActiveSelf());
 }
 
@@ -123,6 +124,94 @@ TEST_F(HelpControllerTest, ATallScreenLowersTheBottomHints)
     stage.Start("w1s1");
     harness.RunFor(4.5);
     EXPECT_EQ(Help().botHelpPath->rect.anchoredPosition, (Vec2{0, -442}));
+}
+
+namespace
+{
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::string Describe(const Rect& r)
+{
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + "x" + std::to_string(r.h) + ")";
+}
+
+// A pointer (ring and hand) must be whole on the screen, around its target, and not under a tip.
+void ExpectPointerOn(const Node& ring, const Rect& target, const std::vector<Rect>& tips)
+{
+    const Rect screen{0, 0, 1080, 1920};
+    ASSERT_TRUE(ring.ActiveInHierarchy()) << ring.Name();
+    std::vector<const Node*> parts{&ring};
+    if (const Node* hand = ring.Child("Pointer"))
+    {
+        parts.push_back(hand);
+    }
+    for (const Node* part : parts)
+    {
+        const Rect r = part->WorldRect();
+        EXPECT_TRUE(screen.Contains({r.x, r.y}) && screen.Contains({r.x + r.w, r.y + r.h}))
+            << ring.Name() << "/" << part->Name() << " leaves the screen: " << Describe(r);
+        for (const Rect& tip : tips)
+        {
+            EXPECT_FALSE(Overlap(r, tip)) << ring.Name() << "/" << part->Name() << " " << Describe(r) << " is under the tip " << Describe(tip);
+        }
+    }
+    EXPECT_TRUE(ring.WorldRect().Contains(target.Center()) && target.Contains(ring.WorldRect().Center()))
+        << ring.Name() << " " << Describe(ring.WorldRect()) << " is off its target " << Describe(target);
+}
+
+std::vector<Rect> TipsOn(const HelpController& help)
+{
+    std::vector<Rect> tips;
+    for (const Handle<Node>& anchor : {help.topHelpPath, help.middleHelpPath, help.botHelpPath})
+    {
+        for (const auto& child : anchor->Children())
+        {
+            if (child->ActiveInHierarchy())
+            {
+                tips.push_back(child->WorldRect());
+            }
+        }
+    }
+    return tips;
+}
+}
+
+TEST_F(HelpControllerTest, EachTutorialPointerSitsWholeOnItsTargetAndClearOfTheTips)
+{
+    {
+        SCOPED_TRACE("the flag's name on w1s1");
+        stage.Start("w1s1");
+        harness.RunFor(1);
+        HelpController& help = Help();
+        ExpectPointerOn(help.nameHelpIcon->GetNode(), stage.Manager().flagNameParent->WorldRect(), TipsOn(help));
+    }
+    {
+        SCOPED_TRACE("the eraser booster on w1s13");
+        GameHarness other;
+        StageDriver second(other);
+        second.Start("w1s13");
+        other.RunFor(11);
+        HelpController& help = *second.Manager().helpController->GetComponent<HelpController>();
+        const BoosterButtonUI& eraser = *second.Manager().eraserBooster;
+        ExpectPointerOn(help.getEraserBoosterIcon->GetNode(), eraser.boosterButton->GetNode().WorldRect(), TipsOn(help));
+    }
+    {
+        SCOPED_TRACE("the rocket booster on w1s3");
+        GameHarness other;
+        StageDriver second(other);
+        second.Start("w1s3");
+        StageManager& manager = second.Manager();
+        ASSERT_TRUE(other.Tap(&manager.rocketBooster->boosterButton->GetNode()));
+        other.RunFor(1.6);
+        ASSERT_TRUE(other.Tap("FreeBoosterPopup(Clone)/ButtonsGroup/FreeButton"));
+        other.RunFor(1.5);
+        HelpController& help = *manager.helpController->GetComponent<HelpController>();
+        ASSERT_FALSE(TipsOn(help).empty());
+        ExpectPointerOn(*manager.rocketBooster->helpIcon, manager.rocketBooster->boosterButton->GetNode().WorldRect(), TipsOn(help));
+    }
 }
 
 TEST_F(HelpControllerTest, AStageWithoutAScriptShowsNoHints)

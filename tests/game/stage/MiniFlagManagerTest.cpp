@@ -68,6 +68,20 @@ TEST(MiniFlagManager, EveryPictureOfBothFoldersIsLoadedOnceAndLookedUpByFlagType
     EXPECT_TRUE(game.Log().Contains(LogLevel::Error, "flag type 400 is no flag"));
 }
 
+TEST(MiniFlagManager, APictureIsDecodedWhenFirstAskedForAndThenKept)
+{
+    MiniFlagAssets assets;
+    GameHarness game{HarnessOptions{.assetsDir = assets.root}};
+    MiniFlagManager* manager = CreateManager(game.GetDevice(), "MiniFlagManager");
+    // Changed on disk after the start: the start read no picture.
+    Image::Solid(6, 4, {1, 2, 3, 255})->SavePng((assets.root / "MiniFlags/Color/Italy.png").string());
+    auto italy = manager->GetMiniFlagSprite(FLAG_TYPE::Italy);
+    ASSERT_NE(italy, nullptr);
+    EXPECT_EQ(italy->PixelAt(0, 0), (Color{1, 2, 3, 255}));
+    std::filesystem::remove(assets.root / "MiniFlags/Color/Italy.png");
+    EXPECT_EQ(manager->GetMiniFlagSprite(FLAG_TYPE::Italy), italy);
+}
+
 TEST(MiniFlagManager, ASecondManagerRemovesItselfAndLeavesTheFirstTables)
 {
     MiniFlagAssets assets;

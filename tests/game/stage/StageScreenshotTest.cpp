@@ -1,7 +1,11 @@
 #include "tests/game/stage/StageTestKit.h"
 
 #include "engine/render/SdlRenderer.h"
+#include "game/data/ColorLibrary.h"
 #include "game/stage/BoosterButtonUI.h"
+#include "game/stage/Palette.h"
+
+#include <cmath>
 
 namespace pq
 {
@@ -46,6 +50,51 @@ protected:
     StageDriver stage{harness};
     SdlRenderer* screen = nullptr;
 };
+}
+
+namespace
+{
+float Distance(Color a, Color b)
+{
+    const float dr = static_cast<float>(a.r) - static_cast<float>(b.r);
+    const float dg = static_cast<float>(a.g) - static_cast<float>(b.g);
+    const float db = static_cast<float>(a.b) - static_cast<float>(b.b);
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+}
+
+TEST_F(StageScreenshot, TheUnpaintedRegionIsOpaqueGreyAndFlagsAndBallsStandApartFromTheBackground)
+{
+    if (!Render())
+    {
+        GTEST_SKIP() << "no offscreen renderer";
+    }
+    stage.Start("w1s5");
+    harness.RunFor(3);
+    auto frame = Shoot("stage-unpainted.png");
+    const Flag* flag = stage.CurrentFlag();
+    const Palette* palette = stage.CurrentPalette();
+    ASSERT_TRUE(frame && flag && palette && !palette->colorButtons.empty());
+    const Color background = PixelAt(*frame, {12, 1000});
+
+    const ColorMapping* lost = nullptr;
+    for (const ColorMapping& region : flag->ColorMap())
+    {
+        lost = region.image == flag->losedColorImage ? &region : lost;
+    }
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(PixelAt(*frame, lost->target3d->WorldPosition()), Flag::unpaintedColor) << "opaque, whatever lies behind";
+    EXPECT_GE(Distance(Flag::unpaintedColor, background), 80);
+    for (Color color : ColorLibrary::Instance()->colors)
+    {
+        EXPECT_GE(Distance(Flag::unpaintedColor, color), 70) << "too close to a palette colour " << int(color.r) << "," << int(color.g) << "," << int(color.b);
+    }
+
+    // Just outside the flag and just outside a ball, a light edge sets them off the blue.
+    const Rect flagRect = flag->GetNode().WorldRect();
+    EXPECT_GE(Distance(PixelAt(*frame, {flagRect.x - 6, flagRect.y + flagRect.h / 2}), background), 100);
+    const Rect ball = palette->colorButtons.front()->WorldRect();
+    EXPECT_GE(Distance(PixelAt(*frame, {ball.x - 3, ball.y + ball.h / 2}), background), 100);
 }
 
 TEST_F(StageScreenshot, ThePausePopupCoversTheStage)
