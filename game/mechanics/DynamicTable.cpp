@@ -2,7 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "game/mechanics/DynamicDataButton.h"
 #include "game/mechanics/DynamicLosedColor.h"
+#include "game/mechanics/DynamicQuestion.h"
+#include "game/mechanics/DynamicWichCorrect.h"
+#include "game/mechanics/DynamicWichFlag.h"
 #include "game/stage/LevelMechanics.h"
 
 namespace pq
@@ -35,13 +39,13 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::Memory:
         return {"DynamicMemory", nullptr};
     case LEVELTYPE::Question:
-        return {"DynamicQuestion", nullptr};
+        return {"DynamicQuestion", &AttachAs<DynamicQuestion>};
     case LEVELTYPE::CapitalOf:
     case LEVELTYPE::CountryOf:
     case LEVELTYPE::ContinentOf:
-        return {"DynamicDataButton", nullptr};
+        return {"DynamicDataButton", &AttachAs<DynamicDataButton>};
     case LEVELTYPE::WichCorrect:
-        return {"DynamicWichCorrect", nullptr};
+        return {"DynamicWichCorrect", &AttachAs<DynamicWichCorrect>};
     case LEVELTYPE::OneByOne:
         return {"DynamicOneByOne", nullptr};
     case LEVELTYPE::ComboPoints:
@@ -53,7 +57,7 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::OneByFull:
         return {"DynamicOneByFull", nullptr};
     case LEVELTYPE::WichFlag:
-        return {"DynamicWichFlag", nullptr};
+        return {"DynamicWichFlag", &AttachAs<DynamicWichFlag>};
     case LEVELTYPE::Basic:
     case LEVELTYPE::GraphicHints:
     case LEVELTYPE::BadColor:

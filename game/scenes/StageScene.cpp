@@ -304,6 +304,7 @@ void BuildStageScene(Device& device)
     manager->SetDelays(StageDelays::Load(device.GetResources()));
     manager->mainCanvas = &canvas;
     manager->canvasPopups = &popups->GetNode();
+    manager->disableSpriteData = SceneKit::RoundedRect(490, 150, 40);
 
     BuildHeader(canvas, *manager);
     manager->flagNameParent = Region(canvas, "FlagNameParent", {110, 365}, {860, 110});
