@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "game/mechanics/DynamicDataButton.h"
 #include "game/mechanics/DynamicLosedColor.h"
+#include "game/mechanics/DynamicMemory.h"
 #include "game/mechanics/DynamicQuestion.h"
 #include "game/mechanics/DynamicWichCorrect.h"
 #include "game/mechanics/DynamicWichFlag.h"
@@ -37,7 +38,7 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::LostColor:
         return {"DynamicLosedColor", &AttachAs<DynamicLosedColor>};
     case LEVELTYPE::Memory:
-        return {"DynamicMemory", nullptr};
+        return {"DynamicMemory", &AttachAs<DynamicMemory>};
     case LEVELTYPE::Question:
         return {"DynamicQuestion", &AttachAs<DynamicQuestion>};
     case LEVELTYPE::CapitalOf:

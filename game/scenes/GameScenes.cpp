@@ -3,6 +3,7 @@
 #include "game/mechanics/DynamicTable.h"
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/QuizTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StartupScene.h"
@@ -20,6 +21,7 @@ void RegisterGameScenes()
     RegisterHudTemplates();
     RegisterServiceTemplates();
     RegisterStageScene();
+    RegisterQuizTemplates();
     DynamicTable::Install();
 }
 }
