@@ -112,8 +112,8 @@ bool DynamicQuestion::SetupPalette()
         Log::Error("Question file \"", path, "\" holds no statement");
         return false;
     }
-    const size_t index = static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(questionData.Questions().size())));
-    const QuestionDO& statement = questionData.Questions()[index];
+    randomIndex = static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(questionData.Questions().size())));
+    const QuestionDO& statement = questionData.Questions()[randomIndex];
     if (Text* shown = palette->questionText.Get())
     {
         shown->text = statement.Data();

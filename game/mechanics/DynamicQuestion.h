@@ -16,6 +16,8 @@ class DynamicQuestion : public Dynamic
 {
 public:
     QuestionsDO questionData;
+    // The index in `questionData` of the statement on screen.
+    size_t randomIndex = 0;
 
     void OnStart() override;
     void PrepareGame() override;
