@@ -514,6 +514,14 @@ void DynamicDataButton::RocketBooster()
         rocketHitDelay);
 }
 
+void DynamicDataButton::HintBooster()
+{
+    if (FlagInPlay() != nullptr)
+    {
+        Dynamic::HintBooster();
+    }
+}
+
 void DynamicDataButton::WildCardBooster()
 {
     StageManager* manager = GetStageManager();

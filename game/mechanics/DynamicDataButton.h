@@ -24,6 +24,8 @@ public:
     void PrepareGame() override;
     void WildCardBooster() override;
     void RocketBooster() override;
+    // Spends one hint while a question is in play, and does nothing else.
+    void HintBooster() override;
     void Reset() override;
     void CreateNextFlag() override;
     void ContinuePlaying() override;

@@ -764,6 +764,14 @@ void DynamicPickFlag::HintBooster()
     StartCoolDown(INGAMEBOOSTERTYPE::ColorHint, HintGateSeconds());
 }
 
+void DynamicPickFlag::RocketBooster()
+{
+    if (FlagInPlay() != nullptr)
+    {
+        Dynamic::RocketBooster();
+    }
+}
+
 void DynamicPickFlag::WildCardBooster()
 {
     StageManager* manager = GetStageManager();

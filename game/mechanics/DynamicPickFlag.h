@@ -27,6 +27,8 @@ public:
     void PrepareGame() override;
     void WildCardBooster() override;
     void HintBooster() override;
+    // Spends one rocket while a question is in play, and does nothing else.
+    void RocketBooster() override;
     void Reset() override;
     void ContinuePlaying() override;
     void ContinueAfterPause() override;
