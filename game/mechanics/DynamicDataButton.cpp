@@ -1,5 +1,7 @@
 #include "game/mechanics/DynamicDataButton.h"
 
+#include "game/mechanics/MechanicKit.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -28,16 +30,10 @@ constexpr Color destroyedButtonColor{247, 147, 30, 255};
 // The tint of an eliminated answer over the disabled-button picture.
 constexpr Color eliminatedColor{150, 156, 170, 255};
 
-Vec2 WorldPositionOf(const Handle<Node>& node)
-{
-    const Node* n = node.Get();
-    return n != nullptr ? n->WorldPosition() : Vec2{};
-}
-
 Vec2 AnchorOf(const Palette& palette, const Node& button)
 {
     const int index = palette.IndexOfButton(&button);
-    return index >= 0 && static_cast<size_t>(index) < palette.target3d.size() ? WorldPositionOf(palette.target3d[static_cast<size_t>(index)])
+    return index >= 0 && static_cast<size_t>(index) < palette.target3d.size() ? MechanicKit::WorldPositionOf(palette.target3d[static_cast<size_t>(index)])
                                                                                : button.WorldPosition();
 }
 
@@ -495,7 +491,7 @@ void DynamicDataButton::RocketBooster()
     }
     allowBoosterRocket = false;
     LineTimeDelayer([this] { RocketBoosterSwitchToOn(); }, gateSeconds);
-    StartCoolDown(INGAMEBOOSTERTYPE::Rocket);
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::Rocket, gateSeconds);
     Dynamic::RocketBooster();
     Node* target = candidates[static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(candidates.size())))];
     SetTakesTaps(*target, false);
@@ -538,7 +534,7 @@ void DynamicDataButton::WildCardBooster()
         LineTimeDelayer([this] { RocketBoosterSwitchToOn(); }, gateSeconds);
     }
     LineTimeDelayer([this] { WildBoosterSwitchToOn(); }, gateSeconds);
-    StartCoolDown(INGAMEBOOSTERTYPE::WildCard);
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::WildCard, gateSeconds);
     flag->DisableFlagAndClearColors();
     AddToMemory(flag);
     StageManagerServices& services = GetDevice().Get<StageManagerServices>();
@@ -555,17 +551,6 @@ void DynamicDataButton::WildCardBooster()
     LeavePlay();
     PlayStep([this] { PrepareNextFlag(); }, manager->GetNextFlagDelay());
     services.PlayWildSoundWithDelay();
-}
-
-void DynamicDataButton::StartCoolDown(INGAMEBOOSTERTYPE booster) const
-{
-    if (StageManager* manager = GetStageManager())
-    {
-        if (BoosterButtonUI* button = manager->BoosterButton(booster))
-        {
-            button->StartCd(gateSeconds);
-        }
-    }
 }
 
 void DynamicDataButton::Reset()

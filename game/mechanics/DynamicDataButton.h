@@ -52,6 +52,5 @@ private:
     // As ShowEliminated, with the destroyed-button effect, and the answer leaves the palette.
     void Eliminate(Palette& palette, Node& button) const;
     void DestroyPaletteAfter(float delay);
-    void StartCoolDown(INGAMEBOOSTERTYPE booster) const;
 };
 }

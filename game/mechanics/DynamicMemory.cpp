@@ -1,5 +1,7 @@
 #include "game/mechanics/DynamicMemory.h"
 
+#include "game/mechanics/MechanicKit.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -27,12 +29,6 @@ constexpr float rocketHitDelay = 0.2f;
 constexpr Vec2 hiddenMarkPosition{0, -100000};
 // The largest colour palette the templates offer ("Palettes/Palette10").
 constexpr int largestPalette = 10;
-
-Vec2 WorldPositionOf(const Handle<Node>& node)
-{
-    const Node* n = node.Get();
-    return n != nullptr ? n->WorldPosition() : Vec2{};
-}
 
 bool Contains(const std::vector<Color>& colors, Color color)
 {
@@ -390,15 +386,7 @@ int DynamicMemory::GetFlagsLeftInRounds() const
 
 bool DynamicMemory::PreLoseAvaiable() const
 {
-    const StageDO& stage = Stage();
-    if (stage.Stars().empty())
-    {
-        return false;
-    }
-    const std::vector<INGAMEBOOSTERTYPE>& boosters = stage.InGameBoosters();
-    const bool extraContinue = std::find(boosters.begin(), boosters.end(), INGAMEBOOSTERTYPE::ExtraContinue) != boosters.end();
-    return extraContinue && CheckStars(succesFlagCount + GetFlagsLeftInRounds()) > 0 &&
-        succesFlagCount > (stage.Stars()[0].TargetStar() / 4) * 3;
+    return MechanicKit::ContinueOfferOpen(*this, Stage(), succesFlagCount, GetFlagsLeftInRounds());
 }
 
 void DynamicMemory::ContinuePlaying()
@@ -462,10 +450,10 @@ void DynamicMemory::HintBooster()
     Dynamic::HintBooster();
     const ColorMapping& region = *unpainted[static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(unpainted.size())))];
     const BoosterButtonUI* hint = GetStageManager()->hintBooster.Get();
-    GetDevice().Get<StageManagerServices>().PlayHintEffect(WorldPositionOf(region.target3d), region.color,
-        hint != nullptr ? WorldPositionOf(hint->target3d) : Vec2{});
+    GetDevice().Get<StageManagerServices>().PlayHintEffect(MechanicKit::WorldPositionOf(region.target3d), region.color,
+        hint != nullptr ? MechanicKit::WorldPositionOf(hint->target3d) : Vec2{});
     LineTimeDelayer([this] { allowBoosterHint = true; }, gateSeconds);
-    StartCoolDown(INGAMEBOOSTERTYPE::ColorHint);
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::ColorHint, gateSeconds);
     ColorSuccesBehaviour(region.image.Get(), region.color);
 }
 
@@ -516,7 +504,7 @@ void DynamicMemory::RocketBooster()
     }
     allowBoosterRocket = false;
     LineTimeDelayer([this] { allowBoosterRocket = true; }, gateSeconds);
-    StartCoolDown(INGAMEBOOSTERTYPE::Rocket);
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::Rocket, gateSeconds);
     Dynamic::RocketBooster();
     const size_t drawnIndex = static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(candidates.size())));
     const Color drawn = candidates[drawnIndex];
@@ -537,7 +525,7 @@ void DynamicMemory::RocketBooster()
             }
             ResetCurrentColor();
         }
-        const Vec2 hitPoint = target < palette->target3d.size() ? WorldPositionOf(palette->target3d[target]) : button->WorldPosition();
+        const Vec2 hitPoint = target < palette->target3d.size() ? MechanicKit::WorldPositionOf(palette->target3d[target]) : button->WorldPosition();
         StageManagerServices& services = GetDevice().Get<StageManagerServices>();
         services.PlayEffect("rocket", hitPoint, drawn);
         // The button aimed at, in the palette it was aimed in.
@@ -584,7 +572,7 @@ void DynamicMemory::WildCardBooster()
         LineTimeDelayer([this] { allowBoosterRocket = true; }, gateSeconds);
     }
     LineTimeDelayer([this] { allowBoosterWild = true; }, gateSeconds);
-    StartCoolDown(INGAMEBOOSTERTYPE::WildCard);
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::WildCard, gateSeconds);
     StageManagerServices& services = GetDevice().Get<StageManagerServices>();
     services.PlayEffect("wild", {}, Color::White());
     // The replaced flag takes no touch while it leaves.
@@ -600,17 +588,6 @@ void DynamicMemory::WildCardBooster()
     LeavePlay();
     PlayStep([this] { PrepareNextFlag(); }, manager->GetNextFlagDelay());
     services.PlayWildSoundWithDelay();
-}
-
-void DynamicMemory::StartCoolDown(INGAMEBOOSTERTYPE booster) const
-{
-    if (StageManager* manager = GetStageManager())
-    {
-        if (BoosterButtonUI* button = manager->BoosterButton(booster))
-        {
-            button->StartCd(gateSeconds);
-        }
-    }
 }
 
 void DynamicMemory::Reset()

@@ -63,7 +63,6 @@ private:
     // Colours of the palette the rocket may take: decoys, and flag colours already painted
     // everywhere they belong.
     std::vector<Color> RocketCandidates() const;
-    void StartCoolDown(INGAMEBOOSTERTYPE booster) const;
     void CloseRoundPopup();
 
     // Set while the base's retry runs, whose PrepareGame only reads the lose rule here.

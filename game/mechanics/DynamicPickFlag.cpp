@@ -1,5 +1,7 @@
 #include "game/mechanics/DynamicPickFlag.h"
 
+#include "game/mechanics/MechanicKit.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -26,12 +28,6 @@ constexpr float removalDelay = 0.6f;
 constexpr float parkDelay = 0.5f;
 constexpr float pickGateSeconds = 1.5f;
 constexpr float wildRemovalDelay = 0.1f;
-
-Vec2 WorldPositionOf(const Handle<Node>& node)
-{
-    const Node* n = node.Get();
-    return n != nullptr ? n->WorldPosition() : Vec2{};
-}
 
 void Trigger(Node* node, const char* trigger)
 {
@@ -258,7 +254,7 @@ void DynamicPickFlag::ParticlesOver(const Flag& copy, bool stopAtGrey) const
             }
             continue;
         }
-        services.PlayEffect("paint", WorldPositionOf(region.target3d), image->color);
+        services.PlayEffect("paint", MechanicKit::WorldPositionOf(region.target3d), image->color);
     }
 }
 
@@ -666,15 +662,7 @@ void DynamicPickFlag::Win()
 
 bool DynamicPickFlag::PreLoseAvaiable() const
 {
-    const StageDO& stage = Stage();
-    if (stage.Stars().empty())
-    {
-        return false;
-    }
-    const std::vector<INGAMEBOOSTERTYPE>& boosters = stage.InGameBoosters();
-    const bool extraContinue = std::find(boosters.begin(), boosters.end(), INGAMEBOOSTERTYPE::ExtraContinue) != boosters.end();
-    return extraContinue && CheckStars(succesFlagCount + static_cast<int>(flagsLeft.size())) > 0 &&
-        succesFlagCount > (stage.Stars()[0].TargetStar() / 4) * 3;
+    return MechanicKit::ContinueOfferOpen(*this, Stage(), succesFlagCount, static_cast<int>(flagsLeft.size()));
 }
 
 void DynamicPickFlag::ContinuePlaying()
@@ -737,9 +725,9 @@ void DynamicPickFlag::HintBooster()
     Dynamic::HintBooster();
     const size_t index = candidates[static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(candidates.size())))];
     Node* answer = palette->colorButtons[index].Get();
-    const Vec2 target = index < palette->target3d.size() ? WorldPositionOf(palette->target3d[index]) : answer->WorldPosition();
+    const Vec2 target = index < palette->target3d.size() ? MechanicKit::WorldPositionOf(palette->target3d[index]) : answer->WorldPosition();
     const BoosterButtonUI* hint = GetStageManager()->hintBooster.Get();
-    GetDevice().Get<StageManagerServices>().PlayHintEffect(target, HintColor(), hint != nullptr ? WorldPositionOf(hint->target3d) : Vec2{});
+    GetDevice().Get<StageManagerServices>().PlayHintEffect(target, HintColor(), hint != nullptr ? MechanicKit::WorldPositionOf(hint->target3d) : Vec2{});
     // The remaining answers keep their places.
     if (Node* holder = answer->Parent(); holder != nullptr && holder->Parent() != nullptr)
     {
@@ -761,7 +749,7 @@ void DynamicPickFlag::HintBooster()
         button->SetInteractable(false);
     }
     LineTimeDelayer([this] { HintBoosterSwitchToOn(); }, HintGateSeconds());
-    StartCoolDown(INGAMEBOOSTERTYPE::ColorHint, HintGateSeconds());
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::ColorHint, HintGateSeconds());
 }
 
 void DynamicPickFlag::RocketBooster()
@@ -787,7 +775,7 @@ void DynamicPickFlag::WildCardBooster()
         LineTimeDelayer([this] { HintBoosterSwitchToOn(); }, pickGateSeconds);
     }
     LineTimeDelayer([this] { WildBoosterSwitchToOn(); }, pickGateSeconds);
-    StartCoolDown(INGAMEBOOSTERTYPE::WildCard, pickGateSeconds);
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::WildCard, pickGateSeconds);
     SetAnswersTakeTaps(false);
     RecordCurrentByType();
     RemoveFirstFlagLeft();
@@ -813,17 +801,6 @@ void DynamicPickFlag::WildCardBooster()
         services.PlayEffect("wild", {}, Color::White());
     }
     services.PlayWildSoundWithDelay();
-}
-
-void DynamicPickFlag::StartCoolDown(INGAMEBOOSTERTYPE booster, float seconds) const
-{
-    if (StageManager* manager = GetStageManager())
-    {
-        if (BoosterButtonUI* button = manager->BoosterButton(booster))
-        {
-            button->StartCd(seconds);
-        }
-    }
 }
 
 void DynamicPickFlag::Pause()

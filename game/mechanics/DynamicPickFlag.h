@@ -86,7 +86,6 @@ private:
     void ParticlesOver(const Flag& copy, bool stopAtGrey) const;
     void Fade(Flag* copy) const;
     void RecordCurrentByType();
-    void StartCoolDown(INGAMEBOOSTERTYPE booster, float seconds) const;
     void Park(Flag& flag);
 
     // Copies moved into the flag memory group; a retry removes them.
