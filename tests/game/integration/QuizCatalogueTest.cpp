@@ -1,5 +1,8 @@
 #include "tests/game/mechanics/QuizTestKit.h"
 
+#include "game/data/LocalizationManager.h"
+#include "game/stage/HelpController.h"
+
 namespace pq
 {
 using quiztest::QuizDriver;
@@ -44,4 +47,59 @@ TEST_P(QuizCatalogue, EveryStagePlaysToItsSavedWin)
 
 INSTANTIATE_TEST_SUITE_P(Shipped, QuizCatalogue, ::testing::ValuesIn(QuizStages()),
     [](const ::testing::TestParamInfo<std::string>& stageInfo) { return stageInfo.param; });
+}
+
+namespace pq
+{
+namespace
+{
+std::string HelpTextUnder(const Handle<Node>& path)
+{
+    for (const auto& child : path->Children())
+    {
+        if (const Text* text = child->GetComponentInChildren<Text>(true); text != nullptr && !child->DestroyQueued())
+        {
+            return text->text;
+        }
+    }
+    return {};
+}
+}
+
+// The tutorial stages of these mechanics: the tutorial's text shows at the start, the mechanic
+// comes after its delay, and the stage then plays as any other.
+TEST(QuizTutorials, TutorialStagesShowTheirTextAndAttachAfterTheirDelay)
+{
+    const struct
+    {
+        const char* id;
+        double attachDelay;
+        LOCALIZED_TEXT text;
+    } cases[] = {{"w1s2", 5, LOCALIZED_TEXT::tut2Step1}, {"w1s5b", 4, LOCALIZED_TEXT::tut5Step1},
+        {"w1s12b", 4, LOCALIZED_TEXT::tut11Step1}, {"w1s17", 5, LOCALIZED_TEXT::tut13Step1}, {"w1s32", 4, LOCALIZED_TEXT::tut17Step1},
+        {"w1s44", 4, LOCALIZED_TEXT::tut18Step1}};
+    for (const auto& c : cases)
+    {
+        GameHarness harness;
+        QuizDriver quiz(harness);
+        quiz.stage.Start(c.id);
+        harness.RunFor(0.5);
+        HelpController* help = harness.FindComponent<HelpController>();
+        ASSERT_NE(help, nullptr) << c.id;
+        EXPECT_EQ(HelpTextUnder(help->middleHelpPath), LocalizationManager::Instance()->GetLocalizedValue(c.text)) << c.id;
+        harness.RunFor(c.attachDelay - 0.8);
+        EXPECT_EQ(quiz.Mechanic(), nullptr) << c.id << " attaches its mechanic after its delay";
+        harness.RunFor(0.5);
+        ASSERT_NE(quiz.Mechanic(), nullptr) << c.id;
+        if (std::string_view(c.id) == "w1s2")
+        {
+            // Once play begins, the lives are pointed at.
+            ASSERT_TRUE(quiz.WaitForQuestion()) << c.id;
+            harness.Step(2);
+            EXPECT_EQ(HelpTextUnder(help->topHelpPath), LocalizationManager::Instance()->GetLocalizedValue(LOCALIZED_TEXT::tut2Step2));
+        }
+        ASSERT_TRUE(quiz.PlayAllRight()) << c.id;
+        EXPECT_TRUE(quiz.stage.WaitFor("WinPopup(Clone)")) << c.id;
+    }
+}
 }
