@@ -9,9 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 // What a quiz question and a memory round cost to set up with cold flag images (each flag
 // decoded afresh, as the device keeps only the last few): the four-answer palette of a
-// named-flag question with its four copies, and the memorise popup with four flags.
+// named-flag question with its four copies (also with its images decoded ahead), and the
+// memorise popup with four flags.
 namespace
 {
 using namespace pq;
@@ -41,7 +44,9 @@ struct QuizDevice
     int next = 0;
 };
 
-void BM_NamedFlagQuestionCold(benchmark::State& state)
+// With `warmed`, the question's flags were decoded ahead, as the mechanics do during the
+// next-flag delay.
+void NamedFlagQuestion(benchmark::State& state, bool warmed)
 {
     QuizDevice game;
     if (!game.HasFlags())
@@ -51,11 +56,23 @@ void BM_NamedFlagQuestionCold(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        state.PauseTiming();
+        std::vector<int> flags;
+        for (int i = 0; i < 4; ++i)
+        {
+            flags.push_back(game.NextFlag());
+            if (warmed)
+            {
+                game.device.Destroy(&FlagFactory::Create(game.device, flags.back())->GetNode());
+            }
+        }
+        game.device.Step(frameSeconds);
+        state.ResumeTiming();
         Node* node = game.device.Instantiate("Palettes/PaletteWC4");
         auto* palette = node->GetComponent<PaletteWC>();
-        for (const Handle<Node>& slot : palette->slots)
+        for (size_t i = 0; i < palette->slots.size(); ++i)
         {
-            Flag* copy = FlagFactory::Create(game.device, game.NextFlag(), slot.Get());
+            Flag* copy = FlagFactory::Create(game.device, flags[i % flags.size()], palette->slots[i].Get());
             copy->GetNode().SetAsFirstSibling();
             copy->SetupCorrectColor();
         }
@@ -66,7 +83,18 @@ void BM_NamedFlagQuestionCold(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+void BM_NamedFlagQuestionCold(benchmark::State& state)
+{
+    NamedFlagQuestion(state, false);
+}
 BENCHMARK(BM_NamedFlagQuestionCold)->Unit(benchmark::kMillisecond);
+
+void BM_NamedFlagQuestionDecodedAhead(benchmark::State& state)
+{
+    NamedFlagQuestion(state, true);
+}
+// A fixed count: the decoding ahead is untimed and would otherwise be repeated for long.
+BENCHMARK(BM_NamedFlagQuestionDecodedAhead)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_MemorisePopupCold(benchmark::State& state)
 {

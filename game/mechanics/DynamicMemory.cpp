@@ -360,6 +360,7 @@ void DynamicMemory::ColorSuccesBehaviour(UiImage* image, Color color)
         currentRound += 1;
         flagsLeft = rounds[static_cast<size_t>(currentRound - 1)].Flags();
         DestroyCurrentPalette();
+        StartRoutine(MechanicKit::WarmFlagImages(GetDevice(), flagsLeft));
         StartRoutine(PrepareGameDelayed());
         return;
     }

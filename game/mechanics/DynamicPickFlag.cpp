@@ -590,8 +590,14 @@ void DynamicPickFlag::EndAfterLastQuestion()
     LoseAfterPickDelay();
 }
 
+std::vector<FLAG_TYPE> DynamicPickFlag::FlagsOfNextQuestion()
+{
+    return flagsLeft.empty() ? std::vector<FLAG_TYPE>{} : std::vector<FLAG_TYPE>{flagsLeft.front()};
+}
+
 void DynamicPickFlag::NextQuestionAfter(float delay)
 {
+    StartRoutine(MechanicKit::WarmFlagImages(GetDevice(), FlagsOfNextQuestion()));
     PlayStep(
         [this] {
             GetStageManager()->ShowFlagsLeftAlert(static_cast<int>(flagsLeft.size()), false);
@@ -785,6 +791,7 @@ void DynamicPickFlag::WildCardBooster()
     manager->DisableFlagName();
     LeavePlay();
     DestroyPaletteWithDelay(wildRemovalDelay);
+    StartRoutine(MechanicKit::WarmFlagImages(GetDevice(), FlagsOfNextQuestion()));
     const float nextFlagDelay = manager->GetNextFlagDelay();
     PlayStep(
         [this] {

@@ -63,6 +63,8 @@ protected:
     virtual void RecolourCopiesForContinue() = 0;
     // The first round's flags for a retry; by default those the retry drew.
     virtual void ChooseRetryFlags() {}
+    // The flag types the next question will show, whose images are decoded ahead.
+    virtual std::vector<FLAG_TYPE> FlagsOfNextQuestion();
     // A wrong answer was tapped.
     virtual void OnCopyPicked(Flag& /*picked*/) {}
 

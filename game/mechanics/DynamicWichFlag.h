@@ -15,5 +15,14 @@ protected:
     Color HintColor() const override;
     float HintGateSeconds() const override { return 1.5f; }
     void RecolourCopiesForContinue() override;
+    // Draws the next question's other flags now, so that their images can be decoded ahead.
+    std::vector<FLAG_TYPE> FlagsOfNextQuestion() override;
+
+private:
+    std::vector<FLAG_TYPE> DrawOtherFlags(FLAG_TYPE named, size_t count) const;
+
+    // The other flags drawn ahead for the named flag `drawnFor`.
+    std::vector<FLAG_TYPE> drawnAhead;
+    FLAG_TYPE drawnFor = FLAG_TYPE::Abkhazia;
 };
 }

@@ -1,9 +1,12 @@
 #include "game/mechanics/MechanicKit.h"
 
+#include "engine/core/Device.h"
 #include "engine/core/Node.h"
 #include "game/data/StageDO.h"
 #include "game/stage/BoosterButtonUI.h"
 #include "game/stage/Dynamic.h"
+#include "game/stage/Flag.h"
+#include "game/stage/FlagFactory.h"
 #include "game/stage/StageManager.h"
 
 #include <algorithm>
@@ -33,5 +36,18 @@ bool MechanicKit::ContinueOfferOpen(const Dynamic& mechanic, const StageDO& stag
     const std::vector<INGAMEBOOSTERTYPE>& boosters = stage.InGameBoosters();
     const bool listed = std::find(boosters.begin(), boosters.end(), INGAMEBOOSTERTYPE::ExtraContinue) != boosters.end();
     return listed && mechanic.CheckStars(score + stillToPlay) > 0 && score > (stage.Stars()[0].TargetStar() / 4) * 3;
+}
+
+Routine MechanicKit::WarmFlagImages(Device& device, std::vector<FLAG_TYPE> flags)
+{
+    for (FLAG_TYPE type : flags)
+    {
+        if (Flag* flag = FlagFactory::Create(device, type))
+        {
+            flag->GetNode().SetActive(false);
+            device.Destroy(&flag->GetNode());
+        }
+        co_await NextFrame();
+    }
 }
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "game/data/GameEnumerations.h"
+
+#include <vector>
 
 namespace pq
 {
+class Device;
 class Dynamic;
 class Node;
 class StageManager;
@@ -24,5 +28,8 @@ public:
     // of the flags to play, and more than three quarters of the first target (in whole numbers)
     // are done.
     static bool ContinueOfferOpen(const Dynamic& mechanic, const StageDO& stage, int score, int stillToPlay);
+    // Decodes the images of flags about to be shown, one flag a frame, so that the frame that
+    // shows them finds them ready instead of decoding them all at once.
+    static Routine WarmFlagImages(Device& device, std::vector<FLAG_TYPE> flags);
 };
 }
