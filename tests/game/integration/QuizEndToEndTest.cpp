@@ -1,6 +1,7 @@
 #include "tests/game/mechanics/QuizTestKit.h"
 
 #include "engine/assets/Image.h"
+#include "tests/game/data/SaveTestSupport.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -158,7 +159,9 @@ TEST_P(QuizEndToEnd, TheProgramPlaysTheStageToItsWinFromARecordedScript)
         ASSERT_TRUE(image != nullptr) << shot << " was written\n" << output;
         EXPECT_GT(image->Width(), 0);
     }
-    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "dat" / "dat.json")) << "the win is saved";
+    ASSERT_TRUE(std::filesystem::exists(folder / "data" / "dat" / "dat.json")) << "the win is saved";
+    testing::StoreFixture saved(folder / "data");
+    EXPECT_EQ(saved.Store().GetStageStars("w1", recording.stageId), 3) << "the save holds the three-star result";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, QuizEndToEnd,
