@@ -3,11 +3,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "game/mechanics/DynamicComboPoints.h"
+#include "game/mechanics/DynamicDataButton.h"
 #include "game/mechanics/DynamicLosedColor.h"
+#include "game/mechanics/DynamicMemory.h"
 #include "game/mechanics/DynamicMultiFlags.h"
 #include "game/mechanics/DynamicOneByFull.h"
 #include "game/mechanics/DynamicOneByOne.h"
+#include "game/mechanics/DynamicQuestion.h"
 #include "game/mechanics/DynamicWichColorIncorrect.h"
+#include "game/mechanics/DynamicWichCorrect.h"
+#include "game/mechanics/DynamicWichFlag.h"
 #include "game/stage/LevelMechanics.h"
 
 namespace pq
@@ -38,15 +43,15 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::LostColor:
         return {"DynamicLosedColor", &AttachAs<DynamicLosedColor>};
     case LEVELTYPE::Memory:
-        return {"DynamicMemory", nullptr};
+        return {"DynamicMemory", &AttachAs<DynamicMemory>};
     case LEVELTYPE::Question:
-        return {"DynamicQuestion", nullptr};
+        return {"DynamicQuestion", &AttachAs<DynamicQuestion>};
     case LEVELTYPE::CapitalOf:
     case LEVELTYPE::CountryOf:
     case LEVELTYPE::ContinentOf:
-        return {"DynamicDataButton", nullptr};
+        return {"DynamicDataButton", &AttachAs<DynamicDataButton>};
     case LEVELTYPE::WichCorrect:
-        return {"DynamicWichCorrect", nullptr};
+        return {"DynamicWichCorrect", &AttachAs<DynamicWichCorrect>};
     case LEVELTYPE::OneByOne:
         return {"DynamicOneByOne", &AttachAs<DynamicOneByOne>};
     case LEVELTYPE::ComboPoints:
@@ -58,7 +63,7 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::OneByFull:
         return {"DynamicOneByFull", &AttachAs<DynamicOneByFull>};
     case LEVELTYPE::WichFlag:
-        return {"DynamicWichFlag", nullptr};
+        return {"DynamicWichFlag", &AttachAs<DynamicWichFlag>};
     case LEVELTYPE::Basic:
     case LEVELTYPE::GraphicHints:
     case LEVELTYPE::BadColor:

@@ -7,6 +7,7 @@
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
 #include "game/scenes/PaintTemplates.h"
+#include "game/scenes/QuizTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StartupScene.h"
@@ -27,6 +28,7 @@ void RegisterGameScenes()
     RegisterMultiLocalScenes();
     RegisterAvatarScenes();
     RegisterPaintTemplates();
+    RegisterQuizTemplates();
     DynamicTable::Install();
     RegisterCampaignScenes();
     RegisterCampaignStandIns();

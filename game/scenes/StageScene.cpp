@@ -102,6 +102,7 @@ void BuildStageScene(Device& device)
     manager->SetDelays(StageDelays::Load(device.GetResources()));
     manager->mainCanvas = &canvas;
     manager->canvasPopups = &popups->GetNode();
+    manager->disableSpriteData = SceneKit::RoundedRect(490, 150, 40);
 
     StageHud::Build(canvas, *manager);
     BuildHelp(canvas, *manager);

@@ -22,6 +22,14 @@ void Palette::DestroyPalette()
         return;
     }
     destroying = true;
+    // A palette on its way out takes no more taps.
+    for (size_t i = 0; i < colorButtons.size(); ++i)
+    {
+        if (Button* button = ButtonAt(i))
+        {
+            button->SetInteractable(false);
+        }
+    }
     SetTrigger("Hide");
     GetDevice().Destroy(&GetNode(), destroyDelay);
 }

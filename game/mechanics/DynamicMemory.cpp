@@ -1,0 +1,611 @@
+#include "game/mechanics/DynamicMemory.h"
+
+#include "game/mechanics/MechanicKit.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/ui/UiImage.h"
+#include "game/data/ColorLibrary.h"
+#include "game/data/StageDO.h"
+#include "game/data/StorageManager.h"
+#include "game/stage/BoosterButtonUI.h"
+#include "game/stage/LifesUIController.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageManagerServices.h"
+
+#include <algorithm>
+#include <set>
+
+namespace pq
+{
+namespace
+{
+constexpr float gateSeconds = 1.0f;
+constexpr float rocketHitDelay = 0.2f;
+constexpr Vec2 hiddenMarkPosition{0, -100000};
+// The largest colour palette the templates offer ("Palettes/Palette10").
+constexpr int largestPalette = 10;
+
+bool Contains(const std::vector<Color>& colors, Color color)
+{
+    return std::find(colors.begin(), colors.end(), color) != colors.end();
+}
+}
+
+void DynamicMemory::OnStart()
+{
+    Dynamic::OnStart();
+    if (!HasStage())
+    {
+        return;
+    }
+    Dynamic::PrepareGame();
+    StartRoutine(PrepareGameDelayed());
+    if (const StorageManager* store = StorageManager::Instance(); store != nullptr && store->WorldBoosters())
+    {
+        StartRoutine(AddBoosterWhenStart());
+    }
+}
+
+bool DynamicMemory::TakeFirstPlay()
+{
+    const bool first = isFirstPlay;
+    isFirstPlay = false;
+    return first;
+}
+
+Routine DynamicMemory::PrepareGameDelayed()
+{
+    SetGameState(GAME_STATE::WaitingForPopup);
+    StageManager* manager = GetStageManager();
+    if (currentRound >= 2)
+    {
+        co_await Seconds(manager->GetHideFlagDelay());
+    }
+    CloseRoundPopup();
+    roundMemoryPopup = GetDevice().Instantiate(manager->roundMemoryPopupTemplate, manager->canvasPopups.Get());
+    const int n = static_cast<int>(flagsLeft.size());
+    manager->CreateCountDown(static_cast<float>(2 * n - 1));
+    co_await Seconds(static_cast<double>(n * flagMemoryTime));
+    if (Node* popup = roundMemoryPopup.Get())
+    {
+        if (auto* round = popup->GetComponent<RoundMemoryPopup>())
+        {
+            round->Close();
+        }
+    }
+    co_await Seconds(manager->GetCloseMemoryPopupDelay());
+    manager->EnableBoosters();
+    PrepareGame();
+    ResetCurrentColor();
+    manager->ShowFlagsLeftAlert(GetFlagsLeftInRounds(), true);
+    for (FLAG_TYPE flag : flagsLeft)
+    {
+        if (std::find(viewedFlags.begin(), viewedFlags.end(), flag) == viewedFlags.end())
+        {
+            viewedFlags.push_back(flag);
+        }
+    }
+    SetGameState(GAME_STATE::Playing);
+}
+
+void DynamicMemory::CloseRoundPopup()
+{
+    if (Node* popup = roundMemoryPopup.Get())
+    {
+        GetDevice().Destroy(popup);
+    }
+    roundMemoryPopup = Handle<Node>();
+}
+
+Routine DynamicMemory::AddBoosterWhenStart()
+{
+    co_await Until([this] { return gameState == GAME_STATE::Playing; });
+    StageManager* manager = GetStageManager();
+    if (manager == nullptr)
+    {
+        co_return;
+    }
+    manager->SetHasBoosterPack(StorageManager::Instance() != nullptr && StorageManager::Instance()->WorldBoosters());
+    SetupBoosterAmount();
+    GetDevice().Get<StageManagerServices>().PlayGetBoosterSound();
+    manager->EnableBoosters();
+}
+
+void DynamicMemory::PrepareGame()
+{
+    if (resetting)
+    {
+        Dynamic::PrepareGame();
+        return;
+    }
+    PrepareNextFlag();
+    SetGameState(GAME_STATE::Playing);
+}
+
+void DynamicMemory::PrepareNextFlag()
+{
+    CreateNextFlag();
+    if (CurrentFlag() == nullptr)
+    {
+        return;
+    }
+    CreatePalette();
+    SetupPaletteColors();
+}
+
+void DynamicMemory::CreateNextFlag()
+{
+    Dynamic::CreateNextFlag();
+    Flag* flag = CurrentFlag();
+    if (flag == nullptr)
+    {
+        return;
+    }
+    flag->SetupStartColor(false);
+    flagColors = flag->GetFlagColors();
+    ResetCurrentColor();
+    GetStageManager()->EnableFlagName(flag->FlagData().Name());
+}
+
+void DynamicMemory::CreatePalette()
+{
+    StageManager* manager = GetStageManager();
+    const int colours = static_cast<int>(flagColors.size());
+    int buttons = std::max(colours, 2);
+    if (buttons > largestPalette)
+    {
+        Log::Error("Flag ", CurrentFlag() != nullptr ? EnumName(CurrentFlag()->flagType) : std::string_view("none"), " has ", colours,
+            " colours; the largest palette has ", largestPalette, " buttons");
+        buttons = largestPalette;
+    }
+    const std::string name = "Palettes/Palette" + std::to_string(buttons);
+    Node* node = GetDevice().Instantiate(name, manager->paletteParent.Get());
+    currentPalette = node != nullptr ? node->GetComponent<Palette>() : nullptr;
+    if (currentPalette.Get() == nullptr)
+    {
+        Log::Error("Palette template \"", name, "\" has no palette; the flag gets none");
+    }
+}
+
+void DynamicMemory::SetupPaletteColors()
+{
+    Palette* palette = CurrentPalette();
+    Flag* flag = CurrentFlag();
+    const ColorLibrary* library = ColorLibrary::Instance();
+    if (palette == nullptr || flag == nullptr)
+    {
+        return;
+    }
+    std::vector<Color> wanted = flagColors;
+    paletteColors = library != nullptr
+        ? library->GenerateListOfColors(static_cast<int>(palette->colorButtons.size()), wanted, flag->ColorsExceptions())
+        : wanted;
+    const Handle<DynamicMemory> self(this);
+    palette->SetupButtonColors(paletteColors, [self](Color color, Node& button) {
+        if (DynamicMemory* mechanic = self.Get())
+        {
+            mechanic->OnClickColorButton(color, button);
+        }
+    });
+}
+
+void DynamicMemory::OnClickColorButton(Color color, Node& colorButton)
+{
+    Palette* palette = CurrentPalette();
+    if (palette == nullptr || palette->IndexOfButton(&colorButton) < 0)
+    {
+        return;
+    }
+    Node* mark = palette->currentColorMark.Get();
+    if (mark != nullptr && !mark->ActiveSelf())
+    {
+        mark->SetActive(true);
+    }
+    currentColor = color;
+    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
+    services.PlayEffect("paint", GetDevice().Get<Input>().PointerPosition(), color);
+    if (mark != nullptr)
+    {
+        mark->rect.anchoredPosition = colorButton.rect.anchoredPosition;
+    }
+    services.PlayColorButtonSound();
+}
+
+void DynamicMemory::OnFrame()
+{
+    if (gameState != GAME_STATE::Playing)
+    {
+        return;
+    }
+    const Input& input = GetDevice().Get<Input>();
+    Flag* flag = FlagInPlay();
+    if (!input.PointerPressed() || flag == nullptr)
+    {
+        return;
+    }
+    const Vec2 touch = input.PointerPosition();
+    Collider2D* hit = Physics2D::Probe(GetDevice(), touch);
+    if (currentColor == Color::Clear() || hit == nullptr || !hit->GetNode().CompareTag("Coloreable"))
+    {
+        return;
+    }
+    // Only the flag in play takes touches, not one on its way out nor the popup's.
+    if (hit->GetNode().GetComponentInParent<Flag>() != flag)
+    {
+        return;
+    }
+    UiImage* image = hit->GetNode().GetComponent<UiImage>();
+    if (image == nullptr)
+    {
+        return;
+    }
+    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
+    services.PlayEffect("paint", touch, currentColor);
+    if (flag->IsCorrectTheColor(image, currentColor))
+    {
+        services.PlaySuccesSound();
+        ColorSuccesBehaviour(image, currentColor);
+    }
+    else
+    {
+        services.PlayWrongSound();
+        OnWrongTouch(*image);
+    }
+}
+
+void DynamicMemory::OnWrongTouch(UiImage& image)
+{
+    Flag* flag = CurrentFlag();
+    flag->SetupColorAfterFail(&image, currentColor, false);
+    const LOSECONDITION rule = Stage().LoseCondiditon().Condition();
+    if (rule == LOSECONDITION::None)
+    {
+        return;
+    }
+    if (Animator* animator = flag->GetNode().GetComponent<Animator>())
+    {
+        animator->SetTrigger("Shake");
+    }
+    if (rule != LOSECONDITION::Errors)
+    {
+        return;
+    }
+    lifes -= 1;
+    if (LifesUIController* row = GetStageManager()->lifesUIController.Get())
+    {
+        row->RemoveLife(lifes);
+    }
+    if (lifes <= 0)
+    {
+        LivesOut();
+    }
+}
+
+void DynamicMemory::LivesOut()
+{
+    StageManager* manager = GetStageManager();
+    Flag* flag = CurrentFlag();
+    AddToMemory(flag);
+    flag->DisableAllColliders();
+    flag->DisableFlagAndClearColors();
+    manager->DisableFlagName();
+    LeavePlay();
+    if (CheckWin(succesFlagCount))
+    {
+        RemoveFirstFlagLeft();
+        Win();
+    }
+    else if (!PreLoseAvaiable() || preLoseUsed)
+    {
+        SetGameState(GAME_STATE::WaitingForPopup);
+        DestroyCurrentPalette();
+        LineTimeDelayer([this] { Lose(); }, manager->GetLoseDelay());
+    }
+    else
+    {
+        SetGameState(GAME_STATE::WaitingForPopup);
+        preLoseUsed = true;
+        LineTimeDelayer([this] { ShowPreLose(); }, manager->GetLoseDelay());
+        HideCurrentPalette();
+    }
+}
+
+void DynamicMemory::ColorSuccesBehaviour(UiImage* image, Color color)
+{
+    StageManager* manager = GetStageManager();
+    Flag* flag = CurrentFlag();
+    flag->SetupColorAfterSucces(image, color);
+    AddColorPoint();
+    if (!flag->IsFlagComplete(image, color))
+    {
+        if (Animator* animator = flag->GetNode().GetComponent<Animator>())
+        {
+            animator->SetTrigger("Touch");
+        }
+        return;
+    }
+    RemoveFirstFlagLeft();
+    if (wildBoosterAmount > 0)
+    {
+        allowBoosterWild = false;
+        LineTimeDelayer([this] { allowBoosterWild = true; }, gateSeconds);
+    }
+    if (rocketBoosterAmount > 0)
+    {
+        allowBoosterRocket = false;
+        LineTimeDelayer([this] { allowBoosterRocket = true; }, gateSeconds);
+    }
+    AddCompleted(flag->flagType);
+    AddToMemory(flag);
+    flag->DisableFlagAfterSucces();
+    succesFlagCount += 1;
+    stars = CheckStars(succesFlagCount);
+    manager->UpdateStarsGUI(succesFlagCount);
+    manager->DisableFlagName();
+    LeavePlay();
+    if (!flagsLeft.empty())
+    {
+        DestroyCurrentPalette();
+        PlayStep([this] { PrepareNextFlag(); }, manager->GetNextFlagDelay());
+        return;
+    }
+    const std::vector<RoundDO>& rounds = Stage().FlagsRounds();
+    if (currentRound < static_cast<int>(rounds.size()))
+    {
+        currentRound += 1;
+        flagsLeft = rounds[static_cast<size_t>(currentRound - 1)].Flags();
+        DestroyCurrentPalette();
+        StartRoutine(MechanicKit::WarmFlagImages(GetDevice(), flagsLeft));
+        StartRoutine(PrepareGameDelayed());
+        return;
+    }
+    if (CheckWin(succesFlagCount))
+    {
+        Win();
+        return;
+    }
+    SetGameState(GAME_STATE::WaitingForPopup);
+    DestroyCurrentPalette();
+    LineTimeDelayer([this] { Lose(); }, manager->GetLoseDelay());
+}
+
+int DynamicMemory::GetFlagsLeftInRounds() const
+{
+    int count = static_cast<int>(flagsLeft.size());
+    const std::vector<RoundDO>& rounds = Stage().FlagsRounds();
+    for (size_t i = static_cast<size_t>(std::max(currentRound, 0)); i < rounds.size(); ++i)
+    {
+        count += static_cast<int>(rounds[i].Flags().size());
+    }
+    return count;
+}
+
+bool DynamicMemory::PreLoseAvaiable() const
+{
+    return MechanicKit::ContinueOfferOpen(*this, Stage(), succesFlagCount, GetFlagsLeftInRounds());
+}
+
+void DynamicMemory::ContinuePlaying()
+{
+    Dynamic::ContinuePlaying();
+    Flag* flag = CurrentFlag();
+    if (flag != nullptr)
+    {
+        flag->SetupFlagForContinue();
+    }
+    SetFlagInPlay(flag);
+    if (Palette* palette = CurrentPalette())
+    {
+        palette->EnablePalette();
+    }
+}
+
+void DynamicMemory::ContinueAfterPause()
+{
+    Dynamic::ContinueAfterPause();
+    // The pause's hide stops fades midway: each region shows where its fade was going.
+    if (Flag* flag = FlagInPlay())
+    {
+        for (const ColorMapping& region : flag->ColorMap())
+        {
+            if (UiImage* image = region.image.Get())
+            {
+                if (region.targetedColor == region.color)
+                {
+                    flag->SetupColorDirectly(image, region.color);
+                }
+                else
+                {
+                    flag->SetupStartColorForSingle(image);
+                }
+            }
+        }
+    }
+}
+
+void DynamicMemory::HintBooster()
+{
+    Flag* flag = FlagInPlay();
+    if (flag == nullptr || flag->IsFlagComplete() || !allowBoosterHint || hintBoosterAmount <= 0)
+    {
+        return;
+    }
+    std::vector<const ColorMapping*> unpainted;
+    for (const ColorMapping& region : flag->ColorMap())
+    {
+        if (region.targetedColor != region.color && region.image.Get() != nullptr)
+        {
+            unpainted.push_back(&region);
+        }
+    }
+    if (unpainted.empty())
+    {
+        return;
+    }
+    allowBoosterHint = false;
+    Dynamic::HintBooster();
+    const ColorMapping& region = *unpainted[static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(unpainted.size())))];
+    const BoosterButtonUI* hint = GetStageManager()->hintBooster.Get();
+    GetDevice().Get<StageManagerServices>().PlayHintEffect(MechanicKit::WorldPositionOf(region.target3d), region.color,
+        hint != nullptr ? MechanicKit::WorldPositionOf(hint->target3d) : Vec2{});
+    LineTimeDelayer([this] { allowBoosterHint = true; }, gateSeconds);
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::ColorHint, gateSeconds);
+    ColorSuccesBehaviour(region.image.Get(), region.color);
+}
+
+std::vector<Color> DynamicMemory::RocketCandidates() const
+{
+    std::vector<Color> candidates;
+    const Palette* palette = CurrentPalette();
+    const Flag* flag = CurrentFlag();
+    if (palette == nullptr || flag == nullptr)
+    {
+        return candidates;
+    }
+    for (size_t i = 0; i < palette->colorButtons.size(); ++i)
+    {
+        const UiImage* image = palette->ButtonImageAt(i);
+        if (image == nullptr || Contains(colorsDestroyed, image->color) || Contains(candidates, image->color))
+        {
+            continue;
+        }
+        const Color c = image->color;
+        const bool flagColor = std::any_of(flag->ColorMap().begin(), flag->ColorMap().end(), [c](const ColorMapping& m) { return m.color == c; });
+        const bool paintedEverywhere = std::all_of(flag->ColorMap().begin(), flag->ColorMap().end(),
+            [c](const ColorMapping& m) { return m.color != c || m.targetedColor == c; });
+        if (!flagColor || paintedEverywhere)
+        {
+            candidates.push_back(c);
+        }
+    }
+    return candidates;
+}
+
+bool DynamicMemory::IsRocketBoosterAllowed() const
+{
+    return !RocketCandidates().empty();
+}
+
+void DynamicMemory::RocketBooster()
+{
+    Palette* palette = CurrentPalette();
+    if (FlagInPlay() == nullptr || palette == nullptr || !allowBoosterRocket || rocketBoosterAmount <= 0)
+    {
+        return;
+    }
+    std::vector<Color> candidates = RocketCandidates();
+    if (candidates.empty())
+    {
+        return;
+    }
+    allowBoosterRocket = false;
+    LineTimeDelayer([this] { allowBoosterRocket = true; }, gateSeconds);
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::Rocket, gateSeconds);
+    Dynamic::RocketBooster();
+    const size_t drawnIndex = static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(candidates.size())));
+    const Color drawn = candidates[drawnIndex];
+    colorsDestroyed.push_back(drawn);
+    size_t target = 0;
+    while (target < palette->colorButtons.size() && (palette->ButtonImageAt(target) == nullptr || palette->ButtonImageAt(target)->color != drawn))
+    {
+        ++target;
+    }
+    if (target < palette->colorButtons.size())
+    {
+        Node* button = palette->colorButtons[target].Get();
+        if (drawn == currentColor)
+        {
+            if (Node* mark = palette->currentColorMark.Get())
+            {
+                mark->rect.anchoredPosition = hiddenMarkPosition;
+            }
+            ResetCurrentColor();
+        }
+        const Vec2 hitPoint = target < palette->target3d.size() ? MechanicKit::WorldPositionOf(palette->target3d[target]) : button->WorldPosition();
+        StageManagerServices& services = GetDevice().Get<StageManagerServices>();
+        services.PlayEffect("rocket", hitPoint, drawn);
+        // The button aimed at, in the palette it was aimed in.
+        const Handle<Palette> hitPalette(palette);
+        const Handle<Node> hitButton(button);
+        LineTimeDelayer([this, hitPoint, drawn] { GetDevice().Get<StageManagerServices>().PlayEffect("destroyColorButton", hitPoint, drawn); },
+            rocketHitDelay);
+        LineTimeDelayer(
+            [hitPalette, hitButton] {
+                Palette* p = hitPalette.Get();
+                Node* node = hitButton.Get();
+                if (p != nullptr && node != nullptr && p->IndexOfButton(node) >= 0)
+                {
+                    p->DisableColorButton(node);
+                }
+            },
+            2 * rocketHitDelay);
+    }
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(drawnIndex));
+    if (candidates.empty())
+    {
+        colorsDestroyed.clear();
+    }
+}
+
+void DynamicMemory::WildCardBooster()
+{
+    StageManager* manager = GetStageManager();
+    Flag* flag = FlagInPlay();
+    if (manager == nullptr || flag == nullptr || !allowBoosterWild || flagsLeft.empty() || !IsWildCardAvaiable())
+    {
+        return;
+    }
+    Dynamic::WildCardBooster();
+    allowBoosterWild = false;
+    if (hintBoosterAmount > 0)
+    {
+        allowBoosterHint = false;
+        LineTimeDelayer([this] { allowBoosterHint = true; }, gateSeconds);
+    }
+    if (rocketBoosterAmount > 0)
+    {
+        allowBoosterRocket = false;
+        LineTimeDelayer([this] { allowBoosterRocket = true; }, gateSeconds);
+    }
+    LineTimeDelayer([this] { allowBoosterWild = true; }, gateSeconds);
+    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::WildCard, gateSeconds);
+    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
+    services.PlayEffect("wild", {}, Color::White());
+    // The replaced flag takes no touch while it leaves.
+    flag->DisableAllColliders();
+    flag->DisableFlagAndClearColors();
+    AddToMemory(flag);
+    RemoveFirstFlagLeft();
+    const FLAG_TYPE wild = GetWildRandomFlag();
+    flagsLeft.insert(flagsLeft.begin(), wild);
+    wildFlags.push_back(wild);
+    DestroyCurrentPalette();
+    manager->DisableFlagName();
+    LeavePlay();
+    PlayStep([this] { PrepareNextFlag(); }, manager->GetNextFlagDelay());
+    services.PlayWildSoundWithDelay();
+}
+
+void DynamicMemory::Reset()
+{
+    // Dynamic::Reset stops the old attempt's routines (its memorise phase included) and calls
+    // PrepareGame, which here would build a flag at once: the round routine builds it instead.
+    CloseRoundPopup();
+    allowBoosterHint = true;
+    allowBoosterRocket = true;
+    allowBoosterWild = true;
+    resetting = true;
+    Dynamic::Reset();
+    resetting = false;
+    // Round 1 in the record's order.
+    const std::vector<RoundDO>& rounds = Stage().FlagsRounds();
+    flagsLeft = rounds.empty() ? std::vector<FLAG_TYPE>{} : rounds.front().Flags();
+    ResetCurrentColor();
+    StartRoutine(PrepareGameDelayed());
+}
+}

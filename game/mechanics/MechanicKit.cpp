@@ -1,0 +1,53 @@
+#include "game/mechanics/MechanicKit.h"
+
+#include "engine/core/Device.h"
+#include "engine/core/Node.h"
+#include "game/data/StageDO.h"
+#include "game/stage/BoosterButtonUI.h"
+#include "game/stage/Dynamic.h"
+#include "game/stage/Flag.h"
+#include "game/stage/FlagFactory.h"
+#include "game/stage/StageManager.h"
+
+#include <algorithm>
+
+namespace pq
+{
+Vec2 MechanicKit::WorldPositionOf(const Handle<Node>& node)
+{
+    const Node* n = node.Get();
+    return n != nullptr ? n->WorldPosition() : Vec2{};
+}
+
+void MechanicKit::StartCoolDown(const StageManager* manager, INGAMEBOOSTERTYPE booster, float seconds)
+{
+    if (BoosterButtonUI* button = manager != nullptr ? manager->BoosterButton(booster) : nullptr)
+    {
+        button->StartCd(seconds);
+    }
+}
+
+bool MechanicKit::ContinueOfferOpen(const Dynamic& mechanic, const StageDO& stage, int score, int stillToPlay)
+{
+    if (stage.Stars().empty())
+    {
+        return false;
+    }
+    const std::vector<INGAMEBOOSTERTYPE>& boosters = stage.InGameBoosters();
+    const bool listed = std::find(boosters.begin(), boosters.end(), INGAMEBOOSTERTYPE::ExtraContinue) != boosters.end();
+    return listed && mechanic.CheckStars(score + stillToPlay) > 0 && score > (stage.Stars()[0].TargetStar() / 4) * 3;
+}
+
+Routine MechanicKit::WarmFlagImages(Device& device, std::vector<FLAG_TYPE> flags)
+{
+    for (FLAG_TYPE type : flags)
+    {
+        if (Flag* flag = FlagFactory::Create(device, type))
+        {
+            flag->GetNode().SetActive(false);
+            device.Destroy(&flag->GetNode());
+        }
+        co_await NextFrame();
+    }
+}
+}

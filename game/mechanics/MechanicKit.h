@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "game/data/GameEnumerations.h"
+
+#include <vector>
+
+namespace pq
+{
+class Device;
+class Dynamic;
+class Node;
+class StageManager;
+struct StageDO;
+template <class T>
+class Handle;
+
+// Small steps the quiz and memory mechanics share.
+class MechanicKit
+{
+public:
+    // Where a node is on the canvas, or the origin when it is gone.
+    static Vec2 WorldPositionOf(const Handle<Node>& node);
+    // The cool-down ring of a booster button.
+    static void StartCoolDown(const StageManager* manager, INGAMEBOOSTERTYPE booster, float seconds);
+    // The continue rule of the lives: the stage lists the continue, a star is still within reach
+    // of the flags to play, and more than three quarters of the first target (in whole numbers)
+    // are done.
+    static bool ContinueOfferOpen(const Dynamic& mechanic, const StageDO& stage, int score, int stillToPlay);
+    // Decodes the images of flags about to be shown, one flag a frame, so that the frame that
+    // shows them finds them ready instead of decoding them all at once.
+    static Routine WarmFlagImages(Device& device, std::vector<FLAG_TYPE> flags);
+};
+}

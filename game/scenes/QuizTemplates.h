@@ -1,0 +1,7 @@
+#pragma once
+
+namespace pq
+{
+// The templates of the memory mechanic's round ("Popups/RoundMemoryPopup").
+void RegisterQuizTemplates();
+}
