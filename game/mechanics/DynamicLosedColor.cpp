@@ -47,12 +47,12 @@ void DynamicLosedColor::PrepareGame()
     SetGameState(GAME_STATE::Playing);
 }
 
-void DynamicLosedColor::CreatePaletteTutorial()
+bool DynamicLosedColor::CreatePaletteTutorial()
 {
     if (PaletteInPlay() != nullptr)
     {
         // A retry before the tutorial's palette step already built one.
-        return;
+        return true;
     }
     CreatePalette();
     if (StageManager* manager = GetStageManager())
@@ -62,6 +62,7 @@ void DynamicLosedColor::CreatePaletteTutorial()
     SetupPaletteColors();
     ResetCurrentColor();
     SetGameState(GAME_STATE::Playing);
+    return true;
 }
 
 void DynamicLosedColor::CreateNextFlag()

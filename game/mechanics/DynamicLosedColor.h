@@ -30,7 +30,7 @@ public:
 
     // The palette of "w1s1", built by its tutorial: play starts here on that stage. Nothing is
     // built while a palette stands.
-    void CreatePaletteTutorial();
+    bool CreatePaletteTutorial() override;
     void SetupPaletteColors() override;
     void PrepareNextFlag();
 

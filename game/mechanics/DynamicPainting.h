@@ -35,7 +35,7 @@ public:
     void OnStart() override;
     virtual void SetupPaletteColors() {}
 
-    Color CurrentColor() const { return currentColor; }
+    Color CurrentColor() const override { return currentColor; }
     void ResetCurrentColor() { currentColor = Color::Clear(); }
     // A palette button: its colour becomes the chosen one, with the mark on the button, paint
     // particles and the button sound. A button of a palette that left play does nothing.

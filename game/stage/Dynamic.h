@@ -56,6 +56,11 @@ public:
 
     // The mechanic's continue test (its own rule); without one the continue is never offered.
     virtual bool PreLoseAvaiable() const { return false; }
+    // The colour chosen on the palette; clear for a mechanic without a colour choice.
+    virtual Color CurrentColor() const { return Color::Clear(); }
+    // The first stage's tutorial builds the palette at its own step; false for a mechanic whose
+    // play does not wait for that step.
+    virtual bool CreatePaletteTutorial() { return false; }
     // The score a ranked stage sends to its league board; only the combo mechanic has one.
     virtual std::optional<int> RankedScore() const { return std::nullopt; }
 

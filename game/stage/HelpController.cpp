@@ -5,8 +5,8 @@
 #include "engine/ui/Text.h"
 #include "game/data/StageDO.h"
 #include "game/frame/AlphaZigZagUI.h"
-#include "game/mechanics/DynamicLosedColor.h"
 #include "game/stage/BoosterButtonUI.h"
+#include "game/stage/Dynamic.h"
 #include "game/stage/FlagNameTextUI.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageScenePopup.h"
@@ -284,7 +284,7 @@ bool HelpController::Playing() const
 Routine HelpController::Tutorial1Routine()
 {
     screen = GetCurrentAspectRatio();
-    const Handle<DynamicLosedColor> mechanic(dynamic_cast<DynamicLosedColor*>(stageManager->StageDynamic()));
+    const Handle<Dynamic> mechanic(stageManager->StageDynamic());
     ShowText(LOCALIZED_TEXT::tut1Step1, Anchor::Top);
     PlaceOn(nameHelpIcon, stageManager->flagNameParent.Get());
     ShowIcon(nameHelpIcon);
@@ -297,11 +297,8 @@ Routine HelpController::Tutorial1Routine()
     ShowText(LOCALIZED_TEXT::tut1Step2, Anchor::Bottom);
     co_await Seconds(2);
 
-    if (DynamicLosedColor* lostColor = mechanic.Get())
-    {
-        lostColor->CreatePaletteTutorial();
-    }
-    else
+    Dynamic* firstMechanic = mechanic.Get();
+    if (firstMechanic == nullptr || !firstMechanic->CreatePaletteTutorial())
     {
         Log::Error("The first stage's tutorial found no lost-colour mechanic; it stops here");
         co_return;
@@ -313,7 +310,7 @@ Routine HelpController::Tutorial1Routine()
     co_await Seconds(0.2);
 
     ShowText(LOCALIZED_TEXT::tut1Step3, Anchor::Top);
-    if (DynamicLosedColor* lostColor = mechanic.Get(); lostColor != nullptr && lostColor->CurrentFlag() != nullptr)
+    if (Dynamic* lostColor = mechanic.Get(); lostColor != nullptr && lostColor->CurrentFlag() != nullptr)
     {
         const Flag* flag = lostColor->CurrentFlag();
         for (const ColorMapping& region : flag->ColorMap())
