@@ -196,24 +196,7 @@ void DynamicMemory::SetupPaletteColors()
 
 void DynamicMemory::OnClickColorButton(Color color, Node& colorButton)
 {
-    Palette* palette = CurrentPalette();
-    if (palette == nullptr || palette->IndexOfButton(&colorButton) < 0)
-    {
-        return;
-    }
-    Node* mark = palette->currentColorMark.Get();
-    if (mark != nullptr && !mark->ActiveSelf())
-    {
-        mark->SetActive(true);
-    }
-    currentColor = color;
-    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-    services.PlayEffect("paint", GetDevice().Get<Input>().PointerPosition(), color);
-    if (mark != nullptr)
-    {
-        mark->rect.anchoredPosition = colorButton.rect.anchoredPosition;
-    }
-    services.PlayColorButtonSound();
+    MechanicKit::ChooseColor(GetDevice(), CurrentPalette(), color, colorButton, currentColor);
 }
 
 void DynamicMemory::OnFrame()

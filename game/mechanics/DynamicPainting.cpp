@@ -8,6 +8,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/StageDO.h"
+#include "game/mechanics/MechanicKit.h"
 #include "game/stage/BoosterButtonUI.h"
 #include "game/stage/ColorPointsUI.h"
 #include "game/stage/Flag.h"
@@ -75,24 +76,7 @@ int DynamicPainting::StarsStillReachable() const
 
 void DynamicPainting::OnClickColorButton(Color color, Node& colorButton)
 {
-    Palette* palette = PaletteInPlay();
-    if (palette == nullptr || palette->IndexOfButton(&colorButton) < 0)
-    {
-        return;
-    }
-    Node* mark = palette->currentColorMark.Get();
-    if (mark != nullptr && !mark->ActiveSelf())
-    {
-        mark->SetActive(true);
-    }
-    currentColor = color;
-    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-    services.PlayEffect("paint", GetDevice().Get<Input>().PointerPosition(), color);
-    if (mark != nullptr)
-    {
-        mark->rect.anchoredPosition = colorButton.rect.anchoredPosition;
-    }
-    services.PlayColorButtonSound();
+    MechanicKit::ChooseColor(GetDevice(), PaletteInPlay(), color, colorButton, currentColor);
 }
 
 std::optional<DynamicPainting::Touch> DynamicPainting::BeganTouch() const

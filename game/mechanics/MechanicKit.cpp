@@ -2,12 +2,15 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Node.h"
+#include "engine/input/Input.h"
 #include "game/data/StageDO.h"
 #include "game/stage/BoosterButtonUI.h"
 #include "game/stage/Dynamic.h"
 #include "game/stage/Flag.h"
 #include "game/stage/FlagFactory.h"
+#include "game/stage/Palette.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageManagerServices.h"
 
 #include <algorithm>
 
@@ -49,5 +52,26 @@ Routine MechanicKit::WarmFlagImages(Device& device, std::vector<FLAG_TYPE> flags
         }
         co_await NextFrame();
     }
+}
+
+void MechanicKit::ChooseColor(Device& device, Palette* palette, Color color, Node& colorButton, Color& chosen)
+{
+    if (palette == nullptr || palette->IndexOfButton(&colorButton) < 0)
+    {
+        return;
+    }
+    Node* mark = palette->currentColorMark.Get();
+    if (mark != nullptr && !mark->ActiveSelf())
+    {
+        mark->SetActive(true);
+    }
+    chosen = color;
+    StageManagerServices& services = device.Get<StageManagerServices>();
+    services.PlayEffect("paint", device.Get<Input>().PointerPosition(), color);
+    if (mark != nullptr)
+    {
+        mark->rect.anchoredPosition = colorButton.rect.anchoredPosition;
+    }
+    services.PlayColorButtonSound();
 }
 }

@@ -11,12 +11,13 @@ namespace pq
 class Device;
 class Dynamic;
 class Node;
+class Palette;
 class StageManager;
 struct StageDO;
 template <class T>
 class Handle;
 
-// Small steps the quiz and memory mechanics share.
+// Small steps the mechanics share.
 class MechanicKit
 {
 public:
@@ -28,6 +29,10 @@ public:
     // of the flags to play, and more than three quarters of the first target (in whole numbers)
     // are done.
     static bool ContinueOfferOpen(const Dynamic& mechanic, const StageDO& stage, int score, int stillToPlay);
+    // A tap on a colour button of the palette in play: the colour becomes the chosen one, the
+    // mark moves onto the button, with the paint effect and the button's sound. A button of
+    // another palette (one on its way out) changes nothing.
+    static void ChooseColor(Device& device, Palette* palette, Color color, Node& colorButton, Color& chosen);
     // Decodes the images of flags about to be shown, one flag a frame, so that the frame that
     // shows them finds them ready instead of decoding them all at once.
     static Routine WarmFlagImages(Device& device, std::vector<FLAG_TYPE> flags);
