@@ -223,8 +223,16 @@ StageButtonUI* BuildStageButton(Node& parent, const std::string& id, float width
     disc->sprite = SceneKit::Circle(104);
     disc->raycastTarget = false;
     ui->levelNameText = SceneKit::Label(disc->GetNode(), "LevelNameText", "", 48, CampaignKit::deep, {96, 70}, {}, Alignment::MiddleCenter, "Fonts/DefaultBold");
-    Text* mechanic = SceneKit::Label(banner->GetNode(), "DynamicText", "", half ? 34 : 46, Color::White(), {half ? width - 170 : 400, 70},
-        {half ? 40.0f : -30.0f, half ? -28.0f : 0.0f}, half ? Alignment::MiddleCenter : Alignment::MiddleLeft, "Fonts/DefaultBold");
+    Text* mechanic = SceneKit::Label(banner->GetNode(), "DynamicText", "", half ? 34 : 46, Color::White(), {half ? width - 260 : 400, half ? 50.0f : 70.0f},
+        {half ? 50.0f : -30.0f, half ? -28.0f : 0.0f}, half ? Alignment::MiddleCenter : Alignment::MiddleLeft, "Fonts/DefaultBold");
+    // A long name on a half-width button shrinks to stay between the number and the flag pole.
+    if (half)
+    {
+        mechanic->wrap = false;
+        mechanic->bestFit = true;
+        mechanic->maxSize = mechanic->fontSize;
+        mechanic->minSize = 20;
+    }
     ui->dynamicText = mechanic;
 
     Node* stars = banner->GetNode().CreateChild("StarsGroup");
