@@ -1,10 +1,11 @@
 # make play: install what is missing, build, start the game.
 # make test: install what is missing, build with sanitizers, run every test.
+# make opponent: a second game with its own data folder (build/opponent), to meet the first online.
 # make bench: install what is missing, build optimised, run the benchmarks.
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup play test bench clean
+.PHONY: setup play opponent test bench clean
 
 setup:
 	@scripts/setup
@@ -13,6 +14,11 @@ play: setup
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 	./build/dev/pennaquil $(ARGS)
+
+opponent: setup
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+	./build/dev/pennaquil --data-dir build/opponent $(ARGS)
 
 test: setup
 	@cmake --preset asan >/dev/null

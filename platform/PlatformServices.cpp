@@ -1,5 +1,6 @@
 #include "platform/PlatformServices.h"
 
+#include "engine/app/CommandLine.h"
 #include "engine/core/Device.h"
 #include "platform/ads/FakeRewardedVideos.h"
 #include "platform/ads/LocalRewardedVideos.h"
@@ -19,6 +20,7 @@
 #include "platform/remotesettings/LocalRemoteSettings.h"
 #include "platform/reminders/FakeReminders.h"
 #include "platform/reminders/LocalReminders.h"
+#include "platform/rooms/LocalRoomService.h"
 #include "platform/share/FakeShareService.h"
 #include "platform/share/LocalShareService.h"
 #include "platform/social/FakeSocialNetwork.h"
@@ -75,6 +77,13 @@ void InstallLocalServices(Device& device, const LocalServiceOptions& options)
     device.Set<ShareService>(std::make_unique<LocalShareService>(device.DataDir(), queue));
     device.Set<Reminders>(std::make_unique<LocalReminders>(InData(device, "reminders.json")));
     device.Set<InstalledApps>(std::make_unique<LocalInstalledApps>(config.Section<std::vector<std::string>>("installedApps")));
+
+    std::optional<std::string> roomServer;
+    if (const GameOptions* game = device.Find<GameOptions>(); game && game->values.contains("room-server"))
+    {
+        roomServer = game->values.find("room-server")->second;
+    }
+    InstallRoomService(device, config.Section<RoomsConfig>("rooms"), roomServer);
 }
 
 FakeServices InstallFakeServices(Device& device)

@@ -115,6 +115,7 @@ std::string CommandLine::Usage()
            "  --script FILE        play the commands of FILE (wait, wait-for, tap, touch, touch-node,\n"
            "                       back, screenshot, expect, quit); a failed check exits with 1\n"
            "  --offscreen          run the script without a window, as fast as possible\n"
+           "  --room-server HOST:PORT  the room server of online matches (default 127.0.0.1:7780)\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }
@@ -180,7 +181,8 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
             continue;
         }
         const bool takesValue = name == "--data-dir" || name == "--assets" || name == "--seed" || name == "--scene" ||
-                                name == "--screenshot" || name == "--after" || name == "--script" || name == "--stage";
+                                name == "--screenshot" || name == "--after" || name == "--script" || name == "--stage" ||
+                                name == "--room-server";
         if (!takesValue)
         {
             return Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument \"" + name + "\"");
@@ -213,6 +215,10 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         else if (name == "--stage")
         {
             options.game.values["stage"] = *given;
+        }
+        else if (name == "--room-server")
+        {
+            options.game.values["room-server"] = *given;
         }
         else if (name == "--seed")
         {

@@ -120,6 +120,8 @@ public:
     // Builds a scene now; used by the first start-up and by tests. Never from a routine or a
     // hook of the scene being replaced: its components are gone when this returns.
     void LoadSceneImmediately(std::string_view name);
+    // A switch asked for and not yet made (a plain load this frame, or a background load).
+    bool SceneChangeRequested() const { return pendingScene.has_value() || (asyncLoad && !asyncLoad->IsDone() && !asyncLoad->Failed()); }
 
     // App events, delivered to every component at the next frame.
     void SendAppPause(bool paused);
