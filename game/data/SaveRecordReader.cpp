@@ -334,6 +334,38 @@ bool SaveRecordReader::ReadCustomFlag(std::string_view text, CustomFlagDO& out, 
     return true;
 }
 
+bool SaveRecordReader::ReadOtherAvatar(std::string_view text, CustomFlagDO& out, std::string& problem)
+{
+    const auto refuse = [&problem](std::string why) {
+        problem = std::move(why);
+        Log::Warning("Other player's avatar refused: ", problem);
+        return false;
+    };
+    if (text.size() > otherAvatarMostBytes)
+    {
+        return refuse("text of " + std::to_string(text.size()) + " bytes is over " + std::to_string(otherAvatarMostBytes));
+    }
+    CustomFlagDO flag;
+    if (!ReadCustomFlag(text, flag, problem))
+    {
+        return refuse(problem);
+    }
+    if (flag.flagPaths.size() > otherAvatarMostPaths)
+    {
+        return refuse(std::to_string(flag.flagPaths.size()) + " regions is over " + std::to_string(otherAvatarMostPaths));
+    }
+    std::erase_if(flag.flagPaths, [](const FlagPathDO& path) {
+        if (path.imagePath.size() <= otherAvatarMostNameLength)
+        {
+            return false;
+        }
+        Log::Warning("Other player's avatar: a region name of ", path.imagePath.size(), " characters dropped");
+        return true;
+    });
+    out = std::move(flag);
+    return true;
+}
+
 bool SaveRecordReader::ReadStats(std::string_view text, Stats& out, std::string& problem, bool* repaired)
 {
     Json tree;

@@ -45,6 +45,15 @@ public:
     // Null and an empty list read as the fresh statistics.
     static bool ReadStats(std::string_view text, Stats& out, std::string& problem, bool* repaired = nullptr);
 
+    // The avatar text of the other player's device, under tighter limits than a save file: a text
+    // over otherAvatarMostBytes or with more than otherAvatarMostPaths regions is refused whole;
+    // a region whose name is longer than otherAvatarMostNameLength is dropped. Each refusal and
+    // drop is logged.
+    static constexpr size_t otherAvatarMostBytes = 16 * 1024;
+    static constexpr size_t otherAvatarMostPaths = 64;
+    static constexpr size_t otherAvatarMostNameLength = 64;
+    static bool ReadOtherAvatar(std::string_view text, CustomFlagDO& out, std::string& problem);
+
     // Keeps the first of each repeated flag, in order; true when something was removed.
     static bool RemoveRepeats(std::vector<FLAG_TYPE>& flags);
     static bool NormaliseStats(Stats& stats);

@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "game/mechanics/DynamicTable.h"
+#include "game/scenes/AvatarScenes.h"
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
@@ -22,6 +23,7 @@ void RegisterGameScenes()
     RegisterServiceTemplates();
     RegisterStageScene();
     RegisterMultiLocalScenes();
+    RegisterAvatarScenes();
     DynamicTable::Install();
 }
 }

@@ -62,8 +62,8 @@ void BuildPlaceholder(Device& device, const std::string& sceneName)
 
 void RegisterPlaceholderScene()
 {
-    constexpr std::array<const char*, 8> scenes = {"RandomAvatarScene", "WorldSelectionScene", "StageSelectionScene",
-        "StageScene", "CustomFlagScene", "MultiLocalMenuScene", "MultiLocalGamePlayScene", "MultiOnLineScene"};
+    constexpr std::array<const char*, 6> scenes = {"WorldSelectionScene", "StageSelectionScene",
+        "StageScene", "MultiLocalMenuScene", "MultiLocalGamePlayScene", "MultiOnLineScene"};
     for (const char* name : scenes)
     {
         // A scene's real builder wins, whichever registers first.

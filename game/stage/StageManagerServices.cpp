@@ -46,6 +46,7 @@ SoundCall SoundOf(std::string_view clip)
         {"win", &SoundManager::PlayWinSoundFx},
         {"lose", &SoundManager::PlayLoseSoundFx},
         {"coinDrop", &SoundManager::PlayCoinDropSoundFx},
+        {"turnPage", &SoundManager::PlayTurnPageSoundFx},
     };
     const auto found = calls.find(clip);
     return found == calls.end() ? nullptr : found->second;

@@ -253,7 +253,8 @@ TEST(SettingsRoad, TheSwitchesReachTheManagersAndSurviveARestart)
     EXPECT_EQ(harness.GetDevice().Settings().GetInt("enableNotifications"), 1);
     EXPECT_FALSE(fakes.reminders.Scheduled().empty());
 
-    ASSERT_TRUE(harness.Tap("Canvas/ContinueButton"));
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("AvatarPanel/ButtonsGroup/ContinueButton") != nullptr; }, 3));
+    ASSERT_TRUE(harness.Tap("AvatarPanel/ButtonsGroup/ContinueButton"));
     ASSERT_TRUE(harness.RunUntil([&] { return harness.GetDevice().ActiveSceneName() == "WorldSelectionScene"; }, 5));
     ASSERT_TRUE(harness.Tap("SettingsButton"));
     harness.RunFor(0.6);
