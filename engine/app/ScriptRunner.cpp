@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/RectMask.h"
 
 namespace pq
 {
@@ -151,7 +152,14 @@ bool ScriptRunner::RunCurrent()
                  ": no active node of that name");
             return false;
         }
-        return Press(command.kind == ScriptCommand::Kind::Tap ? node->WorldRect().Center() : node->WorldPosition());
+        const Vec2 at = command.kind == ScriptCommand::Kind::Tap ? node->WorldRect().Center() : node->WorldPosition();
+        if (command.kind == ScriptCommand::Kind::Tap && RectMask::ClipsAway(*node, at))
+        {
+            // The press would land on whatever the mask leaves visible there instead.
+            Fail("tap " + command.target + ": the node's centre is clipped away (scrolled out of its view)");
+            return false;
+        }
+        return Press(at);
     }
 
     case ScriptCommand::Kind::Touch:

@@ -95,6 +95,15 @@ void WindowEvents::Handle(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         input.InjectPointerMove(mouse(event.motion.x, event.motion.y));
         break;
+    case SDL_MOUSEWHEEL:
+    {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+        input.InjectWheel(mouse(x, y), notches);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <cmath>
+
 namespace pq
 {
 Input::Input(Device&) {}
@@ -10,6 +12,9 @@ void Input::BeginFrame()
     released = false;
     back = backInjected;
     backInjected = false;
+    wheelNotches = injectedWheel;
+    wheelPosition = injectedWheelAt;
+    injectedWheel = 0;
     const Vec2 before = position;
     for (const Event& e : events)
     {
@@ -62,5 +67,15 @@ void Input::InjectTouches(std::vector<Touch> current)
 void Input::InjectBack()
 {
     backInjected = true;
+}
+
+void Input::InjectWheel(Vec2 at, float notches)
+{
+    if (!std::isfinite(notches))
+    {
+        return;
+    }
+    injectedWheel += notches;
+    injectedWheelAt = at;
 }
 }

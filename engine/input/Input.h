@@ -14,6 +14,10 @@ struct Touch
     int id = 0;
     Vec2 position;
     Vec2 delta;
+    float injectedWheel = 0;
+    Vec2 injectedWheelAt;
+    float wheelNotches = 0;
+    Vec2 wheelPosition;
 };
 
 // The primary pointer (mouse or first finger), the touches of a pinch and the back key, as seen
@@ -33,6 +37,10 @@ public:
     Vec2 PointerDelta() const { return delta; }
     const std::vector<Touch>& Touches() const { return touches; }
     bool BackPressed() const { return back; }
+    // Mouse-wheel notches turned in this frame (positive away from the player, that is up) and
+    // where the pointer stood when they turned.
+    float WheelNotches() const { return wheelNotches; }
+    Vec2 WheelPosition() const { return wheelPosition; }
 
     // Positions in canvas units.
     void InjectPointerDown(Vec2 at);
@@ -40,6 +48,7 @@ public:
     void InjectPointerUp(Vec2 at);
     void InjectTouches(std::vector<Touch> current);
     void InjectBack();
+    void InjectWheel(Vec2 at, float notches);
 
 private:
     struct Event
@@ -64,5 +73,9 @@ private:
     bool back = false;
     Vec2 position;
     Vec2 delta;
+    float injectedWheel = 0;
+    Vec2 injectedWheelAt;
+    float wheelNotches = 0;
+    Vec2 wheelPosition;
 };
 }

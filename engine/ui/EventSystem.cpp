@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/SceneWalk.h"
+#include "engine/ui/ScrollView.h"
 
 #include <exception>
 
@@ -128,6 +129,19 @@ void EventSystem::BeginFrame()
     if (input.PointerReleased() && !releaseFirst && tracking)
     {
         Release(at);
+    }
+    if (input.WheelNotches() != 0)
+    {
+        // The wheel turns the innermost scroll view above the topmost target under the pointer.
+        Graphic* target = Raycast(input.WheelPosition());
+        for (Node* node = target != nullptr ? &target->GetNode() : nullptr; node != nullptr; node = node->Parent())
+        {
+            if (auto* view = node->GetComponent<ScrollView>(); view != nullptr && view->IsActiveAndEnabled())
+            {
+                view->Scroll(input.WheelNotches());
+                break;
+            }
+        }
     }
 }
 

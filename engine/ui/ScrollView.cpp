@@ -341,6 +341,19 @@ void ScrollView::OnFrame()
     Sync();
 }
 
+void ScrollView::Scroll(float notches)
+{
+    if (dragging || notches == 0 || !std::isfinite(notches))
+    {
+        return;
+    }
+    velocity = {};
+    const float distance = notches * wheelStep;
+    MoveContent(vertical ? Vec2{0, distance} : Vec2{horizontal ? distance : 0, 0});
+    Clamp();
+    Sync();
+}
+
 void ScrollView::ApplyLayout()
 {
     if (!dragging)

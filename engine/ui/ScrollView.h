@@ -22,6 +22,8 @@ public:
     bool inertia = true;
     // The part of the speed left after one second of gliding.
     float decelerationRate = 0.135f;
+    // Canvas units the content moves per mouse-wheel notch.
+    float wheelStep = 120;
     // Called with the normalised position whenever it changes.
     ListenerList<Vec2> onValueChanged;
 
@@ -42,6 +44,9 @@ public:
     Vec2 Velocity() const { return velocity; }
     void StopMovement() { velocity = {}; }
     bool IsDragging() const { return dragging; }
+    // A turn of the mouse wheel over the view: positive notches show what lies above (or to the
+    // left, for a view that only scrolls sideways). Stops a glide; clamped at the edges.
+    void Scroll(float notches);
 
     void OnCreate() override;
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include "game/mechanics/DynamicTable.h"
 #include "game/scenes/AvatarScenes.h"
+#include "game/scenes/CampaignScenes.h"
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
@@ -25,5 +26,7 @@ void RegisterGameScenes()
     RegisterMultiLocalScenes();
     RegisterAvatarScenes();
     DynamicTable::Install();
+    RegisterCampaignScenes();
+    RegisterCampaignStandIns();
 }
 }

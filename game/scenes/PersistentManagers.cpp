@@ -10,6 +10,7 @@
 #include "game/data/StorageManager.h"
 #include "game/data/WorldDataManager.h"
 #include "game/frame/FramePlatform.h"
+#include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/MiniFlagManager.h"
@@ -31,6 +32,17 @@ T* EnsureManager(Device& device, const char* name)
 
 StageDataManager* EnsureDataManagers(Device& device)
 {
+    // Each manager reads its scene data when it is created, so the data is set first: outside a
+    // builder (a test, say), the managers are made in a creation batch of their own.
+    struct Batch
+    {
+        Device& device;
+        explicit Batch(Device& d) : device(d) { device.BeginCreationBatch(); }
+        ~Batch() { device.EndCreationBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+    const Batch batch(device);
     Resources& resources = device.GetResources();
     EnsureManager<StorageManager>(device, "StorageManager");
     if (device.Instance<WorldDataManager>() == nullptr)
@@ -62,7 +74,12 @@ StageDataManager* EnsureDataManagers(Device& device)
         EnsureManager<RewardManager>(device, "RewardManager")->flagRewardsTextAsset = resources.LoadText("Scenes/RewardFlags");
     }
     EnsureManager<ColorLibrary>(device, "ColorLibrary");
-    EnsureManager<MiniFlagManager>(device, "MiniFlagManager");
+    MiniFlagManager* miniFlags = EnsureManager<MiniFlagManager>(device, "MiniFlagManager");
+    if (!miniFlags->unknownFlagSprite)
+    {
+        // The question mark of a flag not yet seen.
+        miniFlags->unknownFlagSprite = SceneKit::Icon(device, 0xF059);
+    }
     return catalogue;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/stage/StagePopup.h"
+#include "game/stage/StageScenePopup.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ namespace pq
 // a rewarded video (below stage 70), or cancel and play on without it. The stage controller
 // hands it the done handler that grants the pack. Pay takes taps only while the player holds a
 // coin, so the offer always stays answerable.
-class BeginBoosterPopup : public StagePopup
+class BeginBoosterPopup : public StageScenePopup
 {
 public:
     static constexpr double closeDelay = 0.25;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/stage/StagePopup.h"
+#include "game/stage/StageScenePopup.h"
 
 #include <functional>
 
@@ -9,7 +9,7 @@ namespace pq
 // The free booster-pack offer of the tutorial stages "w1s3", "w1s6", "w1s11" and "w1s13": its one
 // button runs the stage controller's done handler (which grants the pack, or attaches the waiting
 // mechanic) and the popup is gone a second later.
-class FreeBoosterPopup : public StagePopup
+class FreeBoosterPopup : public StageScenePopup
 {
 public:
     static constexpr double closeDelay = 1.0;

@@ -9,7 +9,7 @@
 #include "game/stage/BoosterButtonUI.h"
 #include "game/stage/FlagNameTextUI.h"
 #include "game/stage/StageManager.h"
-#include "game/stage/StagePopup.h"
+#include "game/stage/StageScenePopup.h"
 
 #include <cmath>
 
@@ -141,7 +141,7 @@ Node* HelpController::ShowText(LOCALIZED_TEXT key, Anchor anchor)
     }
     if (auto* floating = text->GetComponent<FlagNameTextUI>())
     {
-        StagePopup::SetLocalizedText(floating->mainText.Get(), key);
+        StageScenePopup::SetLocalizedText(floating->mainText.Get(), key);
     }
     currentTextHelp = text;
     return text;
@@ -223,7 +223,7 @@ void HelpController::LowAnchor()
 
 bool HelpController::OfferOpen() const
 {
-    return StagePopup::FindOpen(GetDevice(), freeOfferPopup) != nullptr;
+    return StageScenePopup::FindOpen(GetDevice(), freeOfferPopup) != nullptr;
 }
 
 bool HelpController::HasPack() const

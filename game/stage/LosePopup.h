@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/stage/StagePopup.h"
+#include "game/stage/StageScenePopup.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace pq
 {
 // The stage-failed popup, opened by the lose sequence once the failed attempt is saved: the lose
 // sound, the title, a grey mini flag for every flag seen in the attempt, retry and home.
-class LosePopup : public StagePopup
+class LosePopup : public StageScenePopup
 {
 public:
     Handle<Node> memoryFlagsGroup;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/Image.h"
-#include "game/stage/StagePopup.h"
+#include "game/stage/StageScenePopup.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class UiImage;
 // The popup of the pause button: resume, retry, the way home and the two sound switches. The
 // mechanic is paused while it is open; resume, retry and home close it, the switches leave it
 // open. Retry takes taps only 0.7 s after it opens.
-class PausePopup : public StagePopup
+class PausePopup : public StageScenePopup
 {
 public:
     static constexpr double retryDelay = 0.7;

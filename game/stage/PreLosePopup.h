@@ -1,13 +1,13 @@
 #pragma once
 
-#include "game/stage/StagePopup.h"
+#include "game/stage/StageScenePopup.h"
 
 namespace pq
 {
 // The continue offer, shown at most once per attempt before the stage is lost: continue with two
 // more lives or more time for one coin or a rewarded video, or decline and lose. Its pay button
 // takes taps only while the player holds a coin, so the offer always stays answerable.
-class PreLosePopup : public StagePopup
+class PreLosePopup : public StageScenePopup
 {
 public:
     static constexpr double closeDelay = 0.25;

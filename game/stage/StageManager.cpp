@@ -23,7 +23,7 @@
 #include "game/stage/Flag.h"
 #include "game/stage/LifesUIController.h"
 #include "game/stage/StageManagerServices.h"
-#include "game/stage/StagePopup.h"
+#include "game/stage/StageScenePopup.h"
 #include "game/stage/TimerUIController.h"
 #include "game/stage/BeginBoosterPopup.h"
 #include "game/stage/FreeBoosterPopup.h"
@@ -627,7 +627,7 @@ void StageManager::ShowBeginBoosterPopup()
     Dynamic* dynamic = stageDynamic.Get();
     if (HasFreeBoosterOffer(stageDO->Id()))
     {
-        Node* popup = StagePopup::OpenOnce(device, freeBoosterPopupTemplate, canvasPopups.Get());
+        Node* popup = StageScenePopup::OpenOnce(device, freeBoosterPopupTemplate, canvasPopups.Get());
         if (popup == nullptr)
         {
             return;
@@ -648,12 +648,12 @@ void StageManager::ShowBeginBoosterPopup()
         }
         return;
     }
-    if (dynamic == nullptr || StagePopup::FindOpen(device, beginBoosterPopupTemplate) != nullptr)
+    if (dynamic == nullptr || StageScenePopup::FindOpen(device, beginBoosterPopupTemplate) != nullptr)
     {
         return;
     }
     dynamic->Pause();
-    Node* popup = StagePopup::OpenOnce(device, beginBoosterPopupTemplate, canvasPopups.Get());
+    Node* popup = StageScenePopup::OpenOnce(device, beginBoosterPopupTemplate, canvasPopups.Get());
     dynamic->SetGameState(GAME_STATE::WaitingForPopup);
     if (BeginBoosterPopup* offer = popup != nullptr ? popup->GetComponent<BeginBoosterPopup>() : nullptr)
     {
@@ -726,7 +726,7 @@ void StageManager::OnPauseButtonClick()
 
 void StageManager::ShowPauseWithDelay()
 {
-    StagePopup::OpenOnce(GetDevice(), pausePopupTemplate, canvasPopups.Get());
+    StageScenePopup::OpenOnce(GetDevice(), pausePopupTemplate, canvasPopups.Get());
 }
 
 void StageManager::OnPauseBackButtonClick()
@@ -802,7 +802,7 @@ void StageManager::GoHome()
 
 void StageManager::GoHome(std::string_view sceneName)
 {
-    StagePopup::RequestSceneChange(GetDevice(), sceneName);
+    StageScenePopup::RequestSceneChange(GetDevice(), sceneName);
 }
 
 void StageManager::UpdateStarsGUI(int score)

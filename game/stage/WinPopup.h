@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/Image.h"
-#include "game/stage/StagePopup.h"
+#include "game/stage/StageScenePopup.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@ class UiImage;
 // the attempt (coloured for those completed, grey for those only seen), the rewarded video that
 // doubles the attempt's colour points, the league board button, retry and home. Retry and home
 // do nothing while a save is under way.
-class WinPopup : public StagePopup
+class WinPopup : public StageScenePopup
 {
 public:
     Handle<Text> popupTitleText;

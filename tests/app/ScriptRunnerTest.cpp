@@ -1,5 +1,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/RectMask.h"
 #include "tests/app/AppTestScene.h"
 #include "tests/support/GameHarness.h"
 
@@ -139,5 +141,48 @@ TEST(ScriptRunner, ScreenshotsTheLastFrame)
     }
     EXPECT_FALSE(runner.Failed()) << runner.Failure();
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+}
+
+namespace pq
+{
+TEST(ScriptRunner, ATapOnANodeScrolledOutOfItsMaskFailsInsteadOfLandingElsewhere)
+{
+    struct Case
+    {
+        const char* target;
+        bool fails;
+    };
+    const Case cases[] = {{"Visible", false}, {"Hidden", true}, {"Straddling", false}};
+    for (const Case& c : cases)
+    {
+        GameHarness harness;
+        Node* view = harness.GetDevice().CreateNode("View");
+        RectLayout::Place(*view, {0, 0}, {100, 100}, {300, 300});
+        view->AddComponent<RectMask>();
+        auto place = [&](const char* name, Vec2 topLeft) {
+            Node* node = view->CreateChild(name);
+            RectLayout::Place(*node, {0, 0}, topLeft, {100, 100});
+        };
+        place("Visible", {50, 50});
+        place("Hidden", {50, 900});
+        // Its centre is still inside the view.
+        place("Straddling", {250, 120});
+        harness.Step();
+        std::string error;
+        auto script = Script::Parse(std::string("tap ") + c.target + "\n", "test.txt", error);
+        ASSERT_TRUE(script) << error;
+        ScriptRunner runner(harness.GetDevice(), std::move(*script));
+        for (int frame = 0; frame < 10 && !runner.Finished(); ++frame)
+        {
+            runner.Update();
+            harness.Step();
+        }
+        EXPECT_EQ(runner.Failed(), c.fails) << c.target << ": " << runner.Failure();
+        if (c.fails)
+        {
+            EXPECT_NE(runner.Failure().find("clipped"), std::string::npos) << runner.Failure();
+        }
+    }
 }
 }

@@ -190,4 +190,30 @@ TEST_F(ScrollViewTest, ContentSmallerThanTheViewportStaysAtTheTop)
     EXPECT_FLOAT_EQ(bar->Size(), 1);
 }
 }
+
+TEST_F(ScrollViewTest, TheWheelScrollsTheViewUnderThePointerWithinItsRange)
+{
+    view->wheelStep = 150;
+    struct Case
+    {
+        Vec2 at;
+        float notches;
+        float top;
+    };
+    const Case cases[] = {
+        {{300, 300}, -1, 100 - 150},
+        {{300, 300}, -2.5f, 100 - 525},
+        // Outside the view nothing moves; past the end the content stops at its edge.
+        {{700, 300}, -3, 100 - 525},
+        {{300, 300}, -20, 100 + 400 - 1600},
+        {{300, 300}, 50, 100},
+    };
+    for (const Case& c : cases)
+    {
+        device.Get<Input>().InjectWheel(c.at, c.notches);
+        Step();
+        EXPECT_NEAR(ContentTop(), c.top, 0.01f) << c.notches << " at " << c.at.x;
+    }
+    EXPECT_FLOAT_EQ(bar->Value(), 1) << "the scrollbar follows";
+}
 }

@@ -121,7 +121,10 @@ TEST_F(SettingsPopupTest, TheTitleComesInTheChosenLanguageAndItsFont)
 {
     harness.LoadScene("WorldSelectionScene");
     Settings().SetInt("Language", 22);
-    auto* texts = GetDevice().CreateNode("LocalizationManager")->AddComponent<LocalizationManager>();
+    // The home screen has its managers; the texts are read again in the chosen language.
+    LocalizationManager* texts = LocalizationManager::Instance();
+    ASSERT_NE(texts, nullptr);
+    texts->LoadLocalizedText("translations");
     SettingsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->popupName->text, texts->GetLocalizedValue(LOCALIZED_TEXT::popupSettings));

@@ -1,4 +1,4 @@
-#include "game/stage/StagePopup.h"
+#include "game/stage/StageScenePopup.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
@@ -17,32 +17,32 @@
 
 namespace pq
 {
-std::string StagePopup::CloneName(std::string_view templateName)
+std::string StageScenePopup::CloneName(std::string_view templateName)
 {
     return PopupIdiom::CloneName(templateName);
 }
 
-Node* StagePopup::FindOpen(const Device& device, std::string_view templateName)
+Node* StageScenePopup::FindOpen(const Device& device, std::string_view templateName)
 {
     return PopupIdiom::FindOpen(device, templateName);
 }
 
-Node* StagePopup::OpenOnce(Device& device, std::string_view templateName, Node* parent)
+Node* StageScenePopup::OpenOnce(Device& device, std::string_view templateName, Node* parent)
 {
     return PopupIdiom::OpenOnce(device, templateName, parent);
 }
 
-void StagePopup::RequestSceneChange(Device& device, std::string_view sceneName)
+void StageScenePopup::RequestSceneChange(Device& device, std::string_view sceneName)
 {
     LoadingPopup::RequestTransition(device, sceneName);
 }
 
-void StagePopup::SetTrigger(Node& node, std::string_view trigger)
+void StageScenePopup::SetTrigger(Node& node, std::string_view trigger)
 {
     PopupIdiom::SetTrigger(node, trigger);
 }
 
-void StagePopup::SetLocalizedText(Text* text, LOCALIZED_TEXT key, bool upperCase)
+void StageScenePopup::SetLocalizedText(Text* text, LOCALIZED_TEXT key, bool upperCase)
 {
     if (text == nullptr)
     {
@@ -57,24 +57,24 @@ void StagePopup::SetLocalizedText(Text* text, LOCALIZED_TEXT key, bool upperCase
     }
 }
 
-StageManager* StagePopup::Manager() const
+StageManager* StageScenePopup::Manager() const
 {
     return GetDevice().FindObjectOfType<StageManager>();
 }
 
-Dynamic* StagePopup::Mechanic() const
+Dynamic* StageScenePopup::Mechanic() const
 {
     const StageManager* manager = Manager();
     return manager != nullptr ? manager->StageDynamic() : nullptr;
 }
 
-bool StagePopup::IsMission() const
+bool StageScenePopup::IsMission() const
 {
     const StageManager* manager = Manager();
     return manager != nullptr && manager->IsMission();
 }
 
-void StagePopup::DetachButtonsGroup()
+void StageScenePopup::DetachButtonsGroup()
 {
     Node* group = buttonsGroup.Get();
     if (group == nullptr)
@@ -93,19 +93,19 @@ void StagePopup::DetachButtonsGroup()
     }
 }
 
-void StagePopup::Close(double destroyDelay)
+void StageScenePopup::Close(double destroyDelay)
 {
     DetachButtonsGroup();
     SetTrigger(GetNode(), "Close");
     DestroyAfter(destroyDelay);
 }
 
-void StagePopup::DestroyAfter(double seconds)
+void StageScenePopup::DestroyAfter(double seconds)
 {
     GetDevice().Destroy(&GetNode(), seconds);
 }
 
-void StagePopup::SetInteractable(const Handle<Button>& button, bool interactable)
+void StageScenePopup::SetInteractable(const Handle<Button>& button, bool interactable)
 {
     if (Button* b = button.Get())
     {
@@ -113,7 +113,7 @@ void StagePopup::SetInteractable(const Handle<Button>& button, bool interactable
     }
 }
 
-void StagePopup::SetActive(const Handle<Button>& button, bool active)
+void StageScenePopup::SetActive(const Handle<Button>& button, bool active)
 {
     if (Button* b = button.Get())
     {
@@ -121,7 +121,7 @@ void StagePopup::SetActive(const Handle<Button>& button, bool active)
     }
 }
 
-void StagePopup::ShowBoosterItems(const Handle<BoosterButtonUI>& superEraser, const Handle<BoosterButtonUI>& rocket,
+void StageScenePopup::ShowBoosterItems(const Handle<BoosterButtonUI>& superEraser, const Handle<BoosterButtonUI>& rocket,
     const Handle<BoosterButtonUI>& hint, const Handle<BoosterButtonUI>& wild, bool withPlusSign) const
 {
     const StageManager* manager = Manager();
@@ -163,7 +163,7 @@ void StagePopup::ShowBoosterItems(const Handle<BoosterButtonUI>& superEraser, co
     }
 }
 
-int StagePopup::Coins()
+int StageScenePopup::Coins()
 {
     const StorageManager* store = StorageManager::Instance();
     return store != nullptr ? store->ItemStorage().Coins() : 0;

@@ -20,7 +20,7 @@ class StageManager;
 // "(Clone)", which is how openers find it. It closes once: the buttons go inert, the button group
 // leaves its own animation to follow the background out, "Close" is set and the popup is
 // destroyed after a delay. It reaches the stage through the scene's stage controller.
-class StagePopup : public Component
+class StageScenePopup : public Component
 {
 public:
     Handle<Node> popupBgImage;
