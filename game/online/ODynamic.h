@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 #include "game/data/GameEnumerations.h"
 #include "game/data/Stats.h"
 #include "game/stage/Dynamic.h"
