@@ -93,6 +93,13 @@ void OnLineStageManager::OnStart()
             }
         }
     }
+    for (const auto& [text, key] : localizedTexts)
+    {
+        if (Text* live = text.Get())
+        {
+            live->text = Localized(key);
+        }
+    }
     if (StorageManager* storage = StorageManager::Instance())
     {
         hasGetBoosterPack = storage->MultiBoosters();

@@ -6,6 +6,7 @@
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
+#include "game/scenes/OnlineScenes.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StartupScene.h"
@@ -28,5 +29,6 @@ void RegisterGameScenes()
     DynamicTable::Install();
     RegisterCampaignScenes();
     RegisterCampaignStandIns();
+    RegisterOnlineScenes();
 }
 }
