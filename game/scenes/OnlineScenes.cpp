@@ -228,7 +228,7 @@ BoosterButtonUI* Booster(Device& device, Node& row, const char* templateName, fl
     {
         button->AddListener(std::move(onClick));
     }
-    node->SetActive(false);
+    booster->GetNode().SetActive(false);
     return booster;
 }
 
