@@ -16,7 +16,10 @@
 #include "game/online/OnLinePathsController.h"
 #include "game/online/OnLinePlayer.h"
 #include "game/online/OnLineStageManager.h"
+#include "game/online/InvasionPopup.h"
 #include "game/online/PhotonNetworkManager.h"
+#include "game/online/PhotonNetworkWorldManager.h"
+#include "game/online/RCPWorld.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
@@ -418,12 +421,54 @@ void BuildOnLinePlayer(Node& root)
 {
     root.AddComponent<OnLinePlayer>();
 }
+
+void BuildRCPWorld(Node& root)
+{
+    root.AddComponent<RCPWorld>();
+}
+
+void BuildInvasionPopup(Node& root)
+{
+    Device& device = root.GetDevice();
+    root.rect.Stretch();
+    SceneKit::Backdrop(root, "Dim", SceneKit::dim);
+    UiImage* card = SceneKit::Card(root, "Panel", SceneKit::paper, {820, 760});
+    Node& panel = card->GetNode();
+    auto* popup = root.AddComponent<InvasionPopup>();
+    SceneKit::PopupAnimator(root);
+    Text* title = SceneKit::Label(panel, "TitleText", "", 64, SceneKit::coral, {740, 110}, {0, -270}, Alignment::MiddleCenter, "Fonts/DefaultBold");
+    if (LocalizationManager* texts = LocalizationManager::Instance())
+    {
+        title->text = texts->GetLocalizedValue(LOCALIZED_TEXT::onlineMultiplayer);
+    }
+    if (Node* avatar = device.Instantiate(PlayerAvatarUI::templateName, &panel))
+    {
+        SceneKit::Place(*avatar, avatar->rect.sizeDelta, {0, -60});
+        auto* ui = avatar->GetComponent<PlayerAvatarUI>();
+        ui->mainFlag = false;
+        popup->oponentAvatarUI = ui;
+    }
+    if (Node* countDown = device.Instantiate("Hud/CountDown", &panel))
+    {
+        SceneKit::Place(*countDown, countDown->rect.sizeDelta, {0, 220});
+        popup->countDownUI = countDown->GetComponent<CountDownUI>();
+    }
+}
+}
+
+void PlaceMapPairing(Device& device, Node& popups)
+{
+    Node* node = device.CreateNode("PhotonNetworkWorldManager");
+    node->AddComponent<NetworkObjects>()->allowedTemplates = {std::string(RCPWorld::templateName)};
+    node->AddComponent<PhotonNetworkWorldManager>()->canvasParent = &popups;
 }
 
 void RegisterOnlineScenes()
 {
     SceneRegistry::Register(std::string(OnLineStageManager::sceneName), BuildMatchScene);
     TemplateRegistry::Register(std::string(OnLinePlayer::templateName), BuildOnLinePlayer);
+    TemplateRegistry::Register(std::string(RCPWorld::templateName), BuildRCPWorld);
+    TemplateRegistry::Register(std::string(InvasionPopup::templateName), BuildInvasionPopup);
     TemplateRegistry::Register("OnLine/PausePopup", BuildPausePopup);
     TemplateRegistry::Register("Hud/PirateBooster", BuildPirateBooster);
     TemplateRegistry::Register("Hud/PirateSkull", BuildPirateSkull);

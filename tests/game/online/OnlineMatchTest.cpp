@@ -1,10 +1,12 @@
 #include "engine/core/Device.h"
 #include "game/data/EnumNames.h"
+#include "game/data/StorageManager.h"
 #include "game/online/OnLinePlayer.h"
 #include "game/online/OnLineStageManager.h"
 #include "game/online/OnlineMechanics.h"
 #include "game/online/OnlineRoom.h"
 #include "game/online/PhotonNetworkManager.h"
+#include "game/online/PhotonNetworkWorldManager.h"
 #include "platform/rooms/HubRoomService.h"
 #include "platform/rooms/RoomServicePump.h"
 #include "tests/support/GameHarness.h"
@@ -284,6 +286,55 @@ TEST(OnlineMatch, APauseBeforeTheStartMarksTheMatchLostAndRematchesOnlyBackInThe
     two.guest.GetDevice().SendAppPause(false);
     two.Step(2);
     EXPECT_NE(two.guest.Find("loadingPopup(Clone)"), nullptr);
+}
+}
+}
+
+namespace pq
+{
+namespace
+{
+TEST(OnlineMatch, TwoPlayersOnTheMapPairUnseenAndMeetInOneMatchEvenWhenOneArrivesTwoSecondsLate)
+{
+    TwoDevices two;
+    // Only a painted avatar counts as met on the map.
+    auto paintAvatar = [&](GameHarness& game) {
+        Device::Use(game.GetDevice());
+        StorageManager::Instance()->SaveCustomFlag(PaintedFlag{FLAG_TYPE::Abkhazia, {{"Region0", Color{200, 30, 40, 255}}}});
+    };
+    two.Load(two.host, "StageSelectionScene");
+    paintAvatar(two.host);
+    two.Step(30);
+    two.Load(two.guest, "StageSelectionScene");
+    paintAvatar(two.guest);
+    ASSERT_TRUE(two.RunUntil([&] { return two.host.Find("InvasionPopup(Clone)") && two.guest.Find("InvasionPopup(Clone)"); }, 10));
+    EXPECT_TRUE(TwoDevices::Rooms(two.host).IsMasterClient());
+
+    // The joiner's game stalls for two seconds while the master goes on into the match.
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        two.host.Step();
+    }
+    ASSERT_TRUE(two.RunUntil([&] { return Started(two.host) && Started(two.guest); }, 20));
+    OnLineStageManager* master = TwoDevices::Manager(two.host);
+    OnLineStageManager* joiner = TwoDevices::Manager(two.guest);
+    EXPECT_EQ(master->LevelFlags(), joiner->LevelFlags());
+    EXPECT_EQ(master->LevelType(), joiner->LevelType());
+    EXPECT_EQ(two.host.FindComponent<PhotonNetworkManager>()->PlayerIndex(), 1);
+    EXPECT_EQ(two.guest.FindComponent<PhotonNetworkManager>()->PlayerIndex(), 2);
+}
+
+TEST(OnlineMatch, APlayerAloneOnTheMapSeesNothingAndLeavesTheRoomWithTheMap)
+{
+    TwoDevices two;
+    two.Load(two.host, "StageSelectionScene");
+    two.Step(60 * 5);
+    EXPECT_EQ(two.host.Find("InvasionPopup(Clone)"), nullptr);
+    ASSERT_TRUE(TwoDevices::Rooms(two.host).InRoom());
+    two.Load(two.host, "WorldSelectionScene");
+    two.Step(2);
+    EXPECT_FALSE(TwoDevices::Rooms(two.host).InRoom());
+    EXPECT_FALSE(TwoDevices::Rooms(two.host).InLobby());
 }
 }
 }
