@@ -84,12 +84,20 @@ bool OnLinePlayer::OnRemoteCall(int sender, const std::string& name, const platf
     {
         const std::vector<int>* values = Only<std::vector<int>>(args);
         const auto flags = values ? ReadLevelFlags(*values) : std::nullopt;
+        if (!flags && manager)
+        {
+            manager->LevelMessageRefused();
+        }
         return flags && manager && manager->ReceiveLevelFlags(sender, *flags);
     }
     if (name == "ReceivedLevelDynamic")
     {
         const int* value = Only<int>(args);
         const auto levelType = value ? ReadLevelDynamic(*value) : std::nullopt;
+        if (!levelType && manager)
+        {
+            manager->LevelMessageRefused();
+        }
         return levelType && manager && manager->ReceiveLevelDynamic(sender, *levelType);
     }
     if (name == "ReceivedLifes")

@@ -266,7 +266,7 @@ void BuildMatchScene(Device& device)
     Node* settingsHeader = canvas.CreateChild("SettingsHeader");
     SceneKit::Place(*settingsHeader, {1080, 160}, {0, -860});
     manager->settingsHeader = settingsHeader;
-    manager->backButton = SceneKit::IconButton(canvas, "HomeButton", SceneKit::Icon(device, glyphHome), SceneKit::coral, 120, {-440, -860},
+    manager->backButton = SceneKit::IconButton(canvas, "BackButton", SceneKit::Icon(device, glyphHome), SceneKit::coral, 120, {-440, -860},
         Call(manager, &OnLineStageManager::OnHomeButtonClick));
     manager->settingsButton = SceneKit::IconButton(*settingsHeader, "SettingsButton", SceneKit::Icon(device, glyphSettings), SceneKit::slate, 120, {440, 0},
         Call(manager, &OnLineStageManager::OnSettingsButtonClick));

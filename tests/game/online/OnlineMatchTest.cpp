@@ -1,12 +1,16 @@
 #include "engine/core/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/data/EnumNames.h"
 #include "game/data/StorageManager.h"
+#include "game/frame/SettingsPopup.h"
 #include "game/online/OnLinePlayer.h"
 #include "game/online/OnLineStageManager.h"
 #include "game/online/OnlineMechanics.h"
 #include "game/online/OnlineRoom.h"
 #include "game/online/PhotonNetworkManager.h"
 #include "game/online/PhotonNetworkWorldManager.h"
+#include "game/stage/BoosterButtonUI.h"
 #include "platform/rooms/HubRoomService.h"
 #include "platform/rooms/RoomServicePump.h"
 #include "tests/support/GameHarness.h"
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 namespace pq
 {
@@ -335,6 +340,76 @@ TEST(OnlineMatch, APlayerAloneOnTheMapSeesNothingAndLeavesTheRoomWithTheMap)
     two.Step(2);
     EXPECT_FALSE(TwoDevices::Rooms(two.host).InRoom());
     EXPECT_FALSE(TwoDevices::Rooms(two.host).InLobby());
+}
+}
+}
+
+namespace pq
+{
+namespace
+{
+TEST(OnlineMatch, TheHeadsUpShowsBoosterCountsAndAlertsAsTheMechanicAsks)
+{
+    platform::RoomHub hub;
+    GameHarness game;
+    game.GetDevice().Set<platform::RoomService>(std::make_unique<platform::HubRoomService>(hub));
+    game.LoadScene("MultiOnLineScene");
+    game.Step();
+    OnLineStageManager* manager = game.FindComponent<OnLineStageManager>();
+    ASSERT_NE(manager, nullptr);
+
+    struct Case
+    {
+        INGAMEBOOSTERTYPE booster;
+        BoosterButtonUI* button;
+        int amount;
+        const char* count;
+        bool usable;
+    };
+    const Case cases[] = {
+        {INGAMEBOOSTERTYPE::Rocket, manager->rocketBooster.Get(), 2, "2", true},
+        {INGAMEBOOSTERTYPE::Rocket, manager->rocketBooster.Get(), 0, "0", false},
+        {INGAMEBOOSTERTYPE::ColorHint, manager->hintBooster.Get(), 1, "1", true},
+        {INGAMEBOOSTERTYPE::WildCard, manager->wildCardBooster.Get(), -3, "-3", false},
+        {INGAMEBOOSTERTYPE::PirateFlag, manager->pirateBooster.Get(), 1, "1", true},
+        {INGAMEBOOSTERTYPE::PirateFlag, manager->pirateBooster.Get(), 0, "1", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(EnumName(c.booster)) + " " + std::to_string(c.amount));
+        ASSERT_NE(c.button, nullptr);
+        manager->UpdateBoosterUI(c.booster, c.amount);
+        EXPECT_EQ(c.button->boosterCountText->text, c.count);
+        EXPECT_EQ(c.button->countGroup->ActiveSelf(), c.usable);
+        EXPECT_EQ(c.button->boosterButton->IsInteractable(), c.usable);
+    }
+
+    // The pirate button is cleared at a run's end only when forced or with the own run complete.
+    manager->UpdateBoosterUI(INGAMEBOOSTERTYPE::PirateFlag, 1);
+    manager->ClearBoosterUI(INGAMEBOOSTERTYPE::PirateFlag, 0, false);
+    EXPECT_TRUE(manager->pirateBooster->boosterButton->IsInteractable());
+    manager->ClearBoosterUI(INGAMEBOOSTERTYPE::PirateFlag, 0, true);
+    EXPECT_FALSE(manager->pirateBooster->boosterButton->IsInteractable());
+    EXPECT_TRUE(manager->pirateBooster->boosterCountText->text.empty());
+
+    // Flags-left alerts come by themselves only at the listed counts.
+    for (const auto& [left, force, shown] : {std::tuple{4, false, false}, {25, false, true}, {4, true, true}, {7, false, false}})
+    {
+        SCOPED_TRACE(left);
+        manager->ShowFlagsLeftAlert(left, force);
+        game.Step();
+        EXPECT_EQ(game.Find("FlagsLeftAlert(Clone)") != nullptr, shown);
+        game.RunFor(3.1);
+    }
+
+    // No mechanic yet: the pause does nothing; settings and home open one popup each however often tapped.
+    manager->OnPauseButtonClick();
+    game.RunFor(0.5);
+    EXPECT_EQ(game.Find("PausePopup(Clone)"), nullptr);
+    manager->OnSettingsButtonClick();
+    manager->OnSettingsButtonClick();
+    game.Step();
+    EXPECT_EQ(game.GetDevice().FindObjectsOfType<SettingsPopup>().size(), 1u);
 }
 }
 }
