@@ -88,9 +88,11 @@ void OnlineRoom::SetLocalScore(platform::RoomService& rooms, int score)
     rooms.SetLocalPlayerProperties({{scoreKey, std::clamp(score, 0, maxScore)}});
 }
 
-std::string OnlineRoom::NewRoomName(Random& random)
+std::string OnlineRoom::NewRoomName()
 {
     static constexpr char digits[] = "0123456789abcdef";
+    // A source of its own: drawing from the device's would change what a seeded game plays.
+    Random random(Random::SystemSeed());
     std::string name;
     for (uint8_t byte : random.NewGuid().bytes)
     {

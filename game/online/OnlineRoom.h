@@ -8,7 +8,6 @@
 namespace pq
 {
 class Device;
-class Random;
 
 // The shared values of a match room and the rules for reading them: the room's "Turn", each
 // player's finished-turn value ("FToA" plus the actor number) and each player's "score". What
@@ -42,7 +41,7 @@ public:
     static void SetLocalScore(platform::RoomService& rooms, int score);
 
     // A fresh room name: 32 lowercase hexadecimal digits.
-    static std::string NewRoomName(Random& random);
+    static std::string NewRoomName();
     static platform::RoomOptions MatchRoomOptions();
 };
 }

@@ -147,7 +147,7 @@ void PhotonNetworkManager::OnJoinRandomFailed(int, const std::string&)
 {
     if (listening)
     {
-        listening->JoinOrCreateRoom(OnlineRoom::NewRoomName(GetDevice().GetRandom()), OnlineRoom::MatchRoomOptions());
+        listening->JoinOrCreateRoom(OnlineRoom::NewRoomName(), OnlineRoom::MatchRoomOptions());
     }
 }
 

@@ -101,7 +101,7 @@ void PhotonNetworkWorldManager::OnJoinRandomFailed(int, const std::string&)
     {
         platform::RoomOptions options = OnlineRoom::MatchRoomOptions();
         options.lobby = std::string(lobbyName);
-        listening->JoinOrCreateRoom(OnlineRoom::NewRoomName(GetDevice().GetRandom()), options);
+        listening->JoinOrCreateRoom(OnlineRoom::NewRoomName(), options);
     }
 }
 

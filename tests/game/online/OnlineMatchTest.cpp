@@ -103,6 +103,9 @@ TEST(OnlineMatch, TwoMatchmadeDevicesStartTheSameMatchOfTwelveDistinctFlags)
     EXPECT_TRUE(joiner->OponentFlag().has_value());
     EXPECT_TRUE(master->OponentStats().has_value());
     EXPECT_FALSE(TwoDevices::Rooms(two.host).RoomIsOpen());
+    const std::string room = TwoDevices::Rooms(two.host).RoomName();
+    EXPECT_EQ(room.size(), 32u);
+    EXPECT_EQ(room.find_first_not_of("0123456789abcdef"), std::string::npos) << room;
 
     // Both log the same match line, and each one's own copy of the record holds the match's flags.
     std::string line = "online match: " + std::string(EnumName(master->LevelType())) + " [";
