@@ -113,6 +113,16 @@ void OnLineStageManager::OnStart()
     if (StorageManager* storage = StorageManager::Instance())
     {
         hasGetBoosterPack = storage->MultiBoosters();
+        for (const auto& [text, stat] : statTexts)
+        {
+            for (const StatDO& entry : storage->userStats.StatsData())
+            {
+                if (Text* live = text.Get(); live && entry.Stat() == stat)
+                {
+                    live->text = std::to_string(entry.Count());
+                }
+            }
+        }
     }
     StartRoutine([this] { return AutoStartGame(); });
 }

@@ -85,6 +85,8 @@ public:
     std::string countDownTemplate = "Hud/CountDown";
     // Texts of the scene that show a localized text, filled in when the scene begins.
     std::vector<std::pair<Handle<Text>, LOCALIZED_TEXT>> localizedTexts;
+    // The statistics panel's values, filled in from the player's statistics when the scene begins.
+    std::vector<std::pair<Handle<Text>, STATS>> statTexts;
     float closeMemoryPopupDelay = 0.5f;
     float nextFlagDelay = 0.5f;
     float hideFlagDelay = 0.5f;

@@ -10,7 +10,6 @@
 #include "game/campaign/PlayerAvatarUI.h"
 #include "game/data/EnumNames.h"
 #include "game/data/LocalizationManager.h"
-#include "game/data/StorageManager.h"
 #include "game/frame/PopupIdiom.h"
 #include "game/online/NetworkObjects.h"
 #include "game/online/OnLinePathsController.h"
@@ -161,22 +160,14 @@ Node* BuildStatsPanel(Node& canvas, OnLineStageManager& manager)
     const std::pair<STATS, LOCALIZED_TEXT> rows[] = {{STATS::Knowledge, LOCALIZED_TEXT::knowledge},
         {STATS::Endurance, LOCALIZED_TEXT::resistence}, {STATS::MentalAgility, LOCALIZED_TEXT::mentalAgility},
         {STATS::Intuition, LOCALIZED_TEXT::intuition}, {STATS::Memory, LOCALIZED_TEXT::Memory}};
-    const StorageManager* storage = StorageManager::Instance();
     float y = -120;
     for (const auto& [stat, key] : rows)
     {
-        int count = Stats::MinCount;
-        if (storage)
-        {
-            for (const StatDO& entry : storage->userStats.StatsData())
-            {
-                count = entry.Stat() == stat ? entry.Count() : count;
-            }
-        }
         const std::string name(EnumName(stat));
         Text* label = SceneKit::Label(panel, name + "Name", "", 46, SceneKit::ink, {480, 80}, {-130, y}, Alignment::MiddleLeft);
         manager.localizedTexts.emplace_back(label, key);
-        SceneKit::Label(panel, name + "Value", std::to_string(count), 46, SceneKit::teal, {220, 80}, {260, y}, Alignment::MiddleRight, "Fonts/DefaultBold");
+        Text* value = SceneKit::Label(panel, name + "Value", std::to_string(Stats::MinCount), 46, SceneKit::teal, {220, 80}, {260, y}, Alignment::MiddleRight, "Fonts/DefaultBold");
+        manager.statTexts.emplace_back(value, stat);
         y += 90;
     }
     return &panel;
