@@ -51,6 +51,8 @@ struct AppOptions
     // The window's size in window coordinates, or the offscreen picture's in pixels.
     int windowWidth = 540;
     int windowHeight = 960;
+    // Offscreen frames keep to the wall clock instead of running as fast as they can.
+    bool realtime = false;
     GameOptions game;
     // Sets up the game's side of a fresh device (its services) before the first scene loads.
     std::function<void(Device&)> configureDevice;

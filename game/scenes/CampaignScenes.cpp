@@ -18,6 +18,7 @@
 #include "game/campaign/StagesMapController.h"
 #include "game/campaign/WorldButtonUI.h"
 #include "game/campaign/WorldSceneController.h"
+#include "game/scenes/OnlineScenes.h"
 #include "game/campaign/WorldSelectionSceneController.h"
 #include "game/data/StageDataManager.h"
 #include "game/frame/QuitOnEscapeOrBack.h"
@@ -335,6 +336,7 @@ void BuildStageMap(Device& device)
     auto* scene = controllerNode->AddComponent<WorldSceneController>();
     scene->canvasPopupsParent = &screen.popups;
     auto* map = controllerNode->AddComponent<StagesMapController>();
+    PlaceMapPairing(device, screen.popups);
 
     // The list: a viewport between the two bars onto a column of the map's entries.
     UiImage* viewport = SceneKit::Panel(canvas, "ScrollView", Color{0, 0, 0, 0}, {1080, 1920 - topBarHeight - bottomBarHeight});

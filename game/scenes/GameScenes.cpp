@@ -6,6 +6,7 @@
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
+#include "game/scenes/OnlineScenes.h"
 #include "game/scenes/PaintTemplates.h"
 #include "game/scenes/QuizTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -32,5 +33,6 @@ void RegisterGameScenes()
     DynamicTable::Install();
     RegisterCampaignScenes();
     RegisterCampaignStandIns();
+    RegisterOnlineScenes();
 }
 }

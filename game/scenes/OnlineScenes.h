@@ -1,0 +1,13 @@
+#pragma once
+
+namespace pq
+{
+// "MultiOnLineScene", the online match, with its networked player "OnLinePlayer" and the
+// templates of its pause popup, pirate booster, pirate alert and skull.
+void RegisterOnlineScenes();
+
+class Device;
+class Node;
+// The stage map's pairing manager, with the invasion notice shown under `popups`.
+void PlaceMapPairing(Device& device, Node& popups);
+}
