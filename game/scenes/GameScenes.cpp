@@ -6,6 +6,7 @@
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
+#include "game/scenes/OnlineResultTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StartupScene.h"
@@ -26,6 +27,7 @@ void RegisterGameScenes()
     RegisterMultiLocalScenes();
     RegisterAvatarScenes();
     DynamicTable::Install();
+    RegisterOnlineResultTemplates();
     RegisterCampaignScenes();
     RegisterCampaignStandIns();
 }
