@@ -94,18 +94,18 @@ void BuildOResultPopup(Node& root)
     plate->raycastTarget = false;
     popup->resultText = Bold(card, "ResultText", 96, SceneKit::ink, {660, 130}, {0, -610});
 
-    const auto [own1, own2] = Radars(card, "MainPlayerRadar", {-230, -290}, 380, SceneKit::teal);
+    const auto [own1, own2] = Radars(card, "MainPlayerRadar", {-230, -250}, 380, SceneKit::teal);
     popup->mainPlayerRadar1 = own1;
     popup->mainPlayerRadar2 = own2;
-    const auto [opp1, opp2] = Radars(card, "OponentPlayerRadar", {230, -290}, 380, opponentTint);
+    const auto [opp1, opp2] = Radars(card, "OponentPlayerRadar", {230, -250}, 380, opponentTint);
     popup->oponentPlayerRadar1 = opp1;
     popup->oponentPlayerRadar2 = opp2;
-    UiImage* ownMark = SceneKit::Panel(card, "MainPlayerIcon", SceneKit::teal, {60, 60}, {-230, -505});
+    UiImage* ownMark = SceneKit::Panel(card, "MainPlayerIcon", SceneKit::teal, {60, 60}, {-230, -480});
     ownMark->sprite = SceneKit::Icon(device, glyphUser);
     ownMark->preserveAspect = true;
     ownMark->raycastTarget = false;
     Node* avatarNode = card.CreateChild("OponentAvatar");
-    SceneKit::Place(*avatarNode, {PlayerAvatarUI::smallWidth, PlayerAvatarUI::smallHeight}, {230, -505});
+    SceneKit::Place(*avatarNode, {PlayerAvatarUI::smallWidth, PlayerAvatarUI::smallHeight}, {230, -480});
     avatarNode->rect.localScale = {0.6f, 0.6f};
     auto* avatar = avatarNode->AddComponent<PlayerAvatarUI>();
     avatar->mainFlag = false;
@@ -125,7 +125,7 @@ void BuildOResultPopup(Node& root)
         {"Intuition", &OResultPopup::intuitionNameText, &OResultPopup::intuitionText, &OResultPopup::intuitionParentText},
         {"Memory", &OResultPopup::memoryNameText, &OResultPopup::memoryText, &OResultPopup::memoryParentText},
     };
-    float y = -20;
+    float y = 10;
     for (const Row& row : rows)
     {
         const std::string name(row.name);
@@ -136,7 +136,7 @@ void BuildOResultPopup(Node& root)
         Node* parent = card.CreateChild(name + "ParentText");
         SceneKit::Place(*parent, {150, 70}, {330, y});
         popup->*row.changeParent = parent;
-        y += 100;
+        y += 96;
     }
 
     Text* pointsCaption = Bold(card, "ColorPointsIcon", 40, SceneKit::gold, {80, 80}, {-120, 510});

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RadarChart.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace pq
@@ -168,7 +170,8 @@ protected:
     int Setting(PREFSKEYS key) { return StoredSettings::GetInt(harness.GetDevice().Settings(), key); }
     void UnlockOnlinePoints() { Store().SaveWorldData("w1", "w1s10", 0, 2, {}, {FLAG_TYPE::Spain}); }
 
-    OResultPopup* Open(LEVELTYPE mechanic, OnlineMatchEnd end, int colorPoints = 0, Stats opponent = {})
+    OResultPopup* Open(LEVELTYPE mechanic, OnlineMatchEnd end, int colorPoints = 0, Stats opponent = {},
+        std::optional<CustomFlagDO> opponentFlag = std::nullopt)
     {
         OnlineResultStep::Request request;
         request.mechanic = mechanic;
@@ -176,6 +179,7 @@ protected:
         request.colorPoints = colorPoints;
         request.canvasPopups = popups;
         request.shown.opponentStats = opponent;
+        request.shown.opponentFlag = opponentFlag;
         request.shown.fireworks0 = fireworks0;
         request.shown.fireworks1 = fireworks1;
         request.shown.exitRoom = [this] { ++exits; };
@@ -360,6 +364,27 @@ TEST_F(OnlineResultTest, HomeAndRematchLeaveTheRoomOnceAndChangeSceneAfterTheClo
         EXPECT_EQ(scene, std::string(button) == "HomeButton" ? "home" : "rematch");
         EXPECT_EQ(harness.Find("CanvasPopups/OResultPopup(Clone)"), nullptr);
     }
+}
+// A picture of the popup after the radars have settled, written to the build folder to look at.
+TEST_F(OnlineResultTest, ThePopupDrawsOffscreen)
+{
+    UnlockOnlinePoints();
+    Store().userStats = With({{STATS::Knowledge, 2400}, {STATS::MentalAgility, 3100}, {STATS::Endurance, 1800}});
+    OResultPopup* popup = Open(LEVELTYPE::WichFlag, OnlineMatchEnd::Make(false, true, 12, 9), 12,
+        With({{STATS::Knowledge, 1600}, {STATS::Memory, 3900}, {STATS::Intuition, 2800}}), CustomFlagDO{FLAG_TYPE::Japan, {}});
+    ASSERT_NE(popup, nullptr);
+    harness.RunFor(6);
+    // Drawn only once the radars have settled: drawing every frame is slow in checked builds.
+    auto renderer = SdlRenderer::Create(harness.GetDevice(), RendererOptions{.offscreen = true, .width = 540, .height = 960});
+    if (!renderer)
+    {
+        GTEST_SKIP() << "no offscreen renderer";
+    }
+    SdlRenderer& screen = harness.GetDevice().Set<SdlRenderer>(std::move(renderer));
+    harness.Step();
+    auto frame = screen.Capture();
+    ASSERT_NE(frame, nullptr);
+    frame->SavePng((std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path() / "online-result-popup.png").string());
 }
 }
 }
