@@ -259,8 +259,17 @@ void ODynamic::Resume()
     gameState = stateBeforePause;
     if (Flag* flag = currentFlag.Get())
     {
-        flag->GetNode().SetActive(true);
-        port->EnableFlagName(*flag);
+        // A flag still fading out from the pause comes back once it has gone.
+        const double wait = flag->GetNode().ActiveInHierarchy() ? flag->exitDelay + 0.05 : 0;
+        RunAfter(wait, [this, shown = currentFlag] {
+            Flag* live = shown.Get();
+            if (live == nullptr || live != currentFlag.Get() || paused || result.Done())
+            {
+                return;
+            }
+            live->GetNode().SetActive(true);
+            port->EnableFlagName(*live);
+        });
     }
     if (Palette* palette = currentPalette.Get())
     {
