@@ -145,11 +145,6 @@ void ODynamic::PirateBooster()
     port->SendPirateFlag();
 }
 
-void ODynamic::ActivatePirateFlag()
-{
-    pirateFlagWaiting = true;
-}
-
 void ODynamic::Reset()
 {
     const StageDO& stage = port->StageData();
@@ -222,6 +217,19 @@ void ODynamic::ContinuePlaying()
 
 void ODynamic::AddStats()
 {
+    statsAdquired = OnlineResultStep::AddStats(Mechanic(), matchEnd, opponentStats);
+}
+
+int ODynamic::BoosterAmount(INGAMEBOOSTERTYPE booster) const
+{
+    switch (booster)
+    {
+    case INGAMEBOOSTERTYPE::Rocket: return rocketBoosterAmount;
+    case INGAMEBOOSTERTYPE::ColorHint: return hintBoosterAmount;
+    case INGAMEBOOSTERTYPE::WildCard: return wildBoosterAmount;
+    case INGAMEBOOSTERTYPE::PirateFlag: return pirateBoosterAmount;
+    default: return 0;
+    }
 }
 
 void ODynamic::Pause()
@@ -451,16 +459,21 @@ void ODynamic::ShowResult()
     // The run is over for good: no delayed step may start play again.
     runEnded = true;
     dueWhilePaused.clear();
-    AddStats();
     OnlineResultStep::Request request;
     request.mechanic = Mechanic();
     // A lost own connection is a defeat, never the victory of an opponent that left.
     const bool lost = port->MarkForLose() || port->ConnectionLost();
-    request.end = OnlineMatchEnd::Make(lost, OpponentPresent(), PublishedScore(), port->OpponentScore());
+    matchEnd = OnlineMatchEnd::Make(lost, OpponentPresent(), PublishedScore(), port->OpponentScore());
+    request.end = matchEnd;
     request.colorPoints = colorPoints;
     request.canvasPopups = port->CanvasPopups();
     request.colorPointsUI = port->ColorPointsWidget();
     request.shown = port->ResultShown();
+    opponentStats = request.shown.opponentStats;
+    request.addStats = [this] {
+        AddStats();
+        return statsAdquired;
+    };
     result.Run(GetDevice(), std::move(request));
     port->DisableFlagName();
 }

@@ -40,7 +40,7 @@ OResultPopup* OnlineResultStep::Run(Device& device, Request request)
             request.colorPointsUI->Hide();
         }
     }
-    statsAdquired = AddStats(request.mechanic, request.end, request.shown.opponentStats);
+    statsAdquired = request.addStats ? request.addStats() : AddStats(request.mechanic, request.end, request.shown.opponentStats);
     Log::Info("Online match over: scores ", request.end.ownScore, " and ", request.end.opponentScore,
         request.end.opponentInRoom ? "" : ", the opponent gone", request.end.lostMatchMark ? ", marked lost" : "");
 

@@ -2,6 +2,7 @@
 
 #include "game/online/OResultPopup.h"
 
+#include <functional>
 #include <string>
 
 namespace pq
@@ -28,6 +29,9 @@ public:
         ColorPointsUI* colorPointsUI = nullptr;
         // What the popup shows and does besides the outcome, the changes and the points.
         OnlineResultData shown;
+        // The mechanic's own statistic step, which applies and returns the changes; without one
+        // the changes follow the mechanic's list.
+        std::function<std::vector<StatDO>()> addStats;
     };
 
     bool Done() const { return done; }

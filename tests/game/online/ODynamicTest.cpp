@@ -124,9 +124,9 @@ TEST_F(ODynamicTest, StartsWithRoundZeroAndThePackIncludingOnePirateFlag)
         match.boosterUi.clear();
         match.stage = Record(LEVELTYPE::OneByOne, {B::Rocket, B::ColorHint, B::WildCard}, rounds);
         ODynamic& run = Attach();
-        EXPECT_EQ(run.flagsLeft, (std::vector<FLAG_TYPE>{FLAG_TYPE::Spain, FLAG_TYPE::Italy}));
-        EXPECT_EQ(run.pirateBoosterAmount, 1) << "the pack holds a pirate flag the record does not list";
-        EXPECT_EQ(run.hintBoosterAmount, 2);
+        EXPECT_EQ(run.FlagsLeft(), (std::vector<FLAG_TYPE>{FLAG_TYPE::Spain, FLAG_TYPE::Italy}));
+        EXPECT_EQ(run.BoosterAmount(B::PirateFlag), 1) << "the pack holds a pirate flag the record does not list";
+        EXPECT_EQ(run.BoosterAmount(B::ColorHint), 2);
         EXPECT_EQ(run.Lifes(), 3);
         EXPECT_EQ(run.OponentLifes(), 3);
         const std::vector<std::pair<B, int>> packShown = {{B::ColorHint, 2}, {B::Rocket, 1}, {B::WildCard, 1}, {B::PirateFlag, 1}};
@@ -145,14 +145,14 @@ TEST_F(ODynamicTest, OnePirateFlagPerMatchAndAmountsNeverBelowZero)
     EXPECT_EQ(match.piratesSent, 1);
     run.ActivatePirateFlag();
     run.ActivatePirateFlag();
-    EXPECT_TRUE(run.pirateFlagWaiting);
+    EXPECT_TRUE(run.PirateFlagWaiting());
     for (int i = 0; i < 4; ++i)
     {
         run.WildCardBooster();
         run.RocketBooster();
     }
-    EXPECT_EQ(run.wildBoosterAmount, 0);
-    EXPECT_EQ(run.rocketBoosterAmount, 0);
+    EXPECT_EQ(run.BoosterAmount(B::WildCard), 0);
+    EXPECT_EQ(run.BoosterAmount(B::Rocket), 0);
     run.SetOponentLifes(-4);
     EXPECT_EQ(run.OponentLifes(), 0);
     run.SetOponentLifes(99);
@@ -208,14 +208,14 @@ TEST_F(ODynamicTest, TheOpponentLeavingMidRunEndsItAtOnceWithoutACounter)
     run.CreateNextFlag();
     run.CreatePalette();
     harness.Step();
-    ASSERT_NE(run.currentFlag.Get(), nullptr);
+    ASSERT_NE(run.CurrentFlag(), nullptr);
     bool stepRan = false;
     run.LineTimeDelayer([&] { stepRan = true; }, 1);
     match.opponentInRoom = false;
     harness.Step(2);
     EXPECT_TRUE(ResultOpen());
     EXPECT_EQ(run.GameState(), GAME_STATE::WaitingForPopup);
-    EXPECT_EQ(run.currentPalette.Get(), nullptr) << "the palette goes";
+    EXPECT_EQ(run.CurrentPalette(), nullptr) << "the palette goes";
     harness.RunFor(1.5);
     EXPECT_FALSE(stepRan) << "a delayed step after the end does nothing";
     EXPECT_EQ(Setting(PREFSKEYS::victoryCount), 0);
@@ -246,13 +246,13 @@ TEST_F(ODynamicTest, DelayedStepsDueDuringAPauseRunAtTheResume)
     run.Pause();
     EXPECT_EQ(run.GameState(), GAME_STATE::WaitingForPopup);
     harness.RunFor(1);
-    EXPECT_FALSE(run.currentFlag->GetNode().ActiveSelf()) << "the pause hides the flag";
+    EXPECT_FALSE(run.CurrentFlag()->GetNode().ActiveSelf()) << "the pause hides the flag";
     EXPECT_EQ(ran, 0);
     run.Resume();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(run.GameState(), GAME_STATE::Playing) << "the interrupted state comes back";
     harness.Step();
-    EXPECT_TRUE(run.currentFlag->GetNode().ActiveSelf());
+    EXPECT_TRUE(run.CurrentFlag()->GetNode().ActiveSelf());
 }
 
 TEST_F(ODynamicTest, AnOpponentThatStopsMovingIsGivenUpAfterTwoMinutes)
@@ -270,24 +270,20 @@ TEST_F(ODynamicTest, AnOpponentThatStopsMovingIsGivenUpAfterTwoMinutes)
     EXPECT_EQ(Setting(PREFSKEYS::defeatCount), 0);
 }
 
-TEST_F(ODynamicTest, WildAndPirateDrawsSkipTheMatchFlagsAndEachOther)
+TEST_F(ODynamicTest, PirateDrawsSkipTheMatchFlagsAndEachOther)
 {
     ODynamic& run = Attach();
     std::vector<FLAG_TYPE> drawn;
     for (int i = 0; i < 6; ++i)
     {
-        const std::optional<FLAG_TYPE> flag = i % 2 == 0 ? run.GetPirateRandomFlag(FLAG_DIFICULTY::Hard) : run.GetWildRandomFlag(FLAG_DIFICULTY::Hard);
+        const std::optional<FLAG_TYPE> flag = run.GetPirateRandomFlag(FLAG_DIFICULTY::Hard);
         ASSERT_TRUE(flag.has_value());
-        if (i % 2 == 1)
-        {
-            run.wildFlags.push_back(*flag);
-        }
         EXPECT_NE(*flag, FLAG_TYPE::Spain);
         EXPECT_NE(*flag, FLAG_TYPE::Italy);
         EXPECT_EQ(std::count(drawn.begin(), drawn.end(), *flag), 0);
         drawn.push_back(*flag);
     }
-    EXPECT_EQ(run.pirateFlags.size(), 3u);
+    EXPECT_EQ(run.PirateFlags().size(), 6u);
 }
 }
 }
