@@ -4,6 +4,8 @@
 #include "game/data/StageDO.h"
 #include "game/online/OResultPopup.h"
 
+#include <string>
+
 namespace pq
 {
 class ColorPointsUI;
@@ -61,5 +63,13 @@ public:
     virtual void PaintInGrayOponentFlag() {}
     virtual void CloseSettingsPopup() {}
     virtual void PlayGetBoosterSound() {}
+    virtual void ShowFlagsLeftAlert(int, bool) {}
+    virtual void ShowPirateAlert() {}
+    virtual void EnableColorPointsUI() {}
+    virtual void StartCountDownForLose(float) {}
+    virtual void RemoveLife(int) {}
+    virtual void UpdateLifes(int) {}
+    // The template of the which-flag question's pirate mark; empty for none.
+    virtual std::string PirateFlagFrameWichFlag() const { return {}; }
 };
 }
