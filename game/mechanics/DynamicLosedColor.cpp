@@ -1,15 +1,11 @@
 #include "game/mechanics/DynamicLosedColor.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/ColorLibrary.h"
 #include "game/data/StageDO.h"
-#include "game/stage/BoosterButtonUI.h"
 #include "game/stage/Flag.h"
 #include "game/stage/LifesUIController.h"
 #include "game/stage/Palette.h"
@@ -20,25 +16,6 @@
 
 namespace pq
 {
-namespace
-{
-constexpr float gateSeconds = 1.0f;
-constexpr float rocketHitDelay = 0.2f;
-// Where the chosen-colour mark goes when the rocket takes the chosen colour: out of sight.
-constexpr Vec2 hiddenMarkPosition{0, -100000};
-
-bool Contains(const std::vector<Color>& colors, Color color)
-{
-    return std::find(colors.begin(), colors.end(), color) != colors.end();
-}
-
-Vec2 WorldPositionOf(const Handle<Node>& node)
-{
-    const Node* n = node.Get();
-    return n != nullptr ? n->WorldPosition() : Vec2{};
-}
-}
-
 void DynamicLosedColor::OnStart()
 {
     Dynamic::OnStart();
@@ -72,6 +49,11 @@ void DynamicLosedColor::PrepareGame()
 
 void DynamicLosedColor::CreatePaletteTutorial()
 {
+    if (PaletteInPlay() != nullptr)
+    {
+        // A retry before the tutorial's palette step already built one.
+        return;
+    }
     CreatePalette();
     if (StageManager* manager = GetStageManager())
     {
@@ -84,8 +66,7 @@ void DynamicLosedColor::CreatePaletteTutorial()
 
 void DynamicLosedColor::CreateNextFlag()
 {
-    Dynamic::CreateNextFlag();
-    Flag* flag = CurrentFlag();
+    Flag* flag = CreatePlayableFlag();
     if (flag == nullptr)
     {
         return;
@@ -101,8 +82,8 @@ void DynamicLosedColor::CreateNextFlag()
 
 void DynamicLosedColor::SetupPaletteColors()
 {
-    Palette* palette = CurrentPalette();
-    Flag* flag = CurrentFlag();
+    Palette* palette = PaletteInPlay();
+    Flag* flag = FlagInPlay();
     const ColorLibrary* library = ColorLibrary::Instance();
     if (palette == nullptr || flag == nullptr)
     {
@@ -123,70 +104,34 @@ void DynamicLosedColor::SetupPaletteColors()
     {
         Log::Error("No colour library; the palette offers the lost colour alone");
     }
-    const Handle<DynamicLosedColor> self(this);
-    palette->SetupButtonColors(paletteColors, [self](Color color, Node& button) {
-        if (DynamicLosedColor* mechanic = self.Get())
-        {
-            mechanic->OnClickColorButton(color, button);
-        }
-    });
-}
-
-void DynamicLosedColor::OnClickColorButton(Color color, Node& colorButton)
-{
-    Palette* palette = CurrentPalette();
-    Node* mark = palette != nullptr ? palette->currentColorMark.Get() : nullptr;
-    if (mark != nullptr && !mark->ActiveSelf())
-    {
-        mark->SetActive(true);
-    }
-    currentColor = color;
-    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-    services.PlayEffect("paint", GetDevice().Get<Input>().PointerPosition(), color);
-    if (mark != nullptr)
-    {
-        mark->rect.anchoredPosition = colorButton.rect.anchoredPosition;
-    }
-    services.PlayColorButtonSound();
+    BindPaletteColors();
 }
 
 void DynamicLosedColor::OnFrame()
 {
-    if (gameState != GAME_STATE::Playing)
+    const std::optional<Touch> touch = BeganTouch();
+    Flag* flag = FlagInPlay();
+    if (!touch || flag == nullptr || currentColor == Color::Clear())
     {
         return;
     }
-    Device& device = GetDevice();
-    const Input& input = device.Get<Input>();
-    if (!input.PointerPressed())
+    UiImage* image = ColoreableRegion(*touch);
+    if (image == nullptr || !flag->GetRealColor(image))
     {
         return;
     }
-    const Vec2 touch = input.PointerPosition();
-    Collider2D* hit = Physics2D::Probe(device, touch);
-    if (currentColor == Color::Clear() || hit == nullptr || !hit->GetNode().CompareTag("Coloreable"))
-    {
-        return;
-    }
-    Node& region = hit->GetNode();
     // A region takes one touch.
-    for (Collider2D* collider : region.GetComponents<Collider2D>())
+    for (Collider2D* collider : touch->hit->GetNode().GetComponents<Collider2D>())
     {
         collider->SetEnabled(false);
     }
-    UiImage* image = region.GetComponent<UiImage>();
-    Flag* flag = CurrentFlag();
-    if (image == nullptr || flag == nullptr)
-    {
-        return;
-    }
     if (flag->IsCorrectTheColor(image, currentColor))
     {
-        OnRightTouch(*image, touch);
+        OnRightTouch(*image, touch->point);
     }
     else
     {
-        OnWrongTouch(*image, touch);
+        OnWrongTouch(*image, touch->point);
     }
 }
 
@@ -208,6 +153,7 @@ void DynamicLosedColor::FinishFlag(bool hinted)
     StageManager* manager = GetStageManager();
     AddCompleted(flag->flagType);
     AddToMemory(flag);
+    LeavePlay();
     if (!hinted)
     {
         manager->ShowFlagsLeftAlert(static_cast<int>(flagsLeft.size()), false);
@@ -242,14 +188,9 @@ void DynamicLosedColor::AfterFinishedFlag()
     {
         FinishMultiplayerRound();
     }
-    else if (CheckWin(succesFlagCount))
-    {
-        Win();
-    }
     else
     {
-        SetGameState(GAME_STATE::WaitingForPopup);
-        ScheduleLose();
+        WinOrLoseAfterDelay();
     }
 }
 
@@ -257,24 +198,22 @@ void DynamicLosedColor::ShutGatesAfterFlag()
 {
     if (wildBoosterAmount > 0)
     {
-        allowBoosterWild = false;
-        LineTimeDelayer([this] { WildBoosterSwitchToOn(); }, gateSeconds);
+        ShutGate(allowBoosterWild);
     }
     if (rocketBoosterAmount > 0)
     {
-        allowBoosterRocket = false;
-        LineTimeDelayer([this] { RocketBoosterSwitchToOn(); }, gateSeconds);
+        ShutGate(allowBoosterRocket);
     }
 }
 
 void DynamicLosedColor::ScheduleNextFlag()
 {
-    LineTimeDelayer([this] { PrepareNextFlag(); }, GetStageManager()->GetNextFlagDelay());
+    PlayStep([this] { PrepareNextFlag(); }, GetStageManager()->GetNextFlagDelay());
 }
 
 void DynamicLosedColor::ScheduleLose()
 {
-    LineTimeDelayer([this] { Lose(); }, GetStageManager()->GetLoseDelay());
+    PlayStep([this] { Lose(); }, GetStageManager()->GetLoseDelay());
 }
 
 void DynamicLosedColor::OnWrongTouch(UiImage& region, Vec2 touch)
@@ -284,10 +223,7 @@ void DynamicLosedColor::OnWrongTouch(UiImage& region, Vec2 touch)
     services.PlayWrongSound();
     Flag* flag = CurrentFlag();
     flag->SetupColorAfterFail(&region, currentColor, false);
-    if (auto* animator = flag->GetNode().GetComponent<Animator>())
-    {
-        animator->SetTrigger("Shake");
-    }
+    TriggerFlag(*flag, "Shake");
     switch (Stage().LoseCondiditon().Condition())
     {
     case LOSECONDITION::Errors:
@@ -306,6 +242,7 @@ void DynamicLosedColor::GiveUpCurrentFlag()
 {
     RemoveFirstFlagLeft();
     CurrentFlag()->DisableFlagAndClearColors();
+    LeavePlay();
 }
 
 void DynamicLosedColor::ErrorsConditionBehavior()
@@ -342,7 +279,7 @@ void DynamicLosedColor::ErrorsConditionBehavior()
         {
             SetGameState(GAME_STATE::WaitingForPopup);
             preLoseUsed = true;
-            LineTimeDelayer([this] { ShowPreLose(); }, manager->GetLoseDelay());
+            PlayStep([this] { ShowPreLose(); }, manager->GetLoseDelay());
             HideCurrentPalette();
         }
         // The stage ends here: no next flag follows, whatever is left in the list.
@@ -383,6 +320,7 @@ void DynamicLosedColor::NoneConditionBehavior()
     RemoveFirstFlagLeft();
     AddToMemory(flag);
     flag->DisableFlagAndClearColors();
+    LeavePlay();
     manager->DisableFlagName();
     DestroyCurrentPalette();
     if (!flagsLeft.empty())
@@ -433,17 +371,23 @@ void DynamicLosedColor::PrepareNextFlag()
     SetGameState(GAME_STATE::Playing);
 }
 
-void DynamicLosedColor::HintBooster()
+const ColorMapping* DynamicLosedColor::LostRegionToPaint() const
 {
-    Flag* flag = CurrentFlag();
+    const Flag* flag = FlagInPlay();
     if (flag == nullptr || flag->IsFlagComplete())
     {
-        return;
+        return nullptr;
     }
     const UiImage* lost = flag->losedColorImage.Get();
     const auto& regions = flag->ColorMap();
     const auto region = std::find_if(regions.begin(), regions.end(), [lost](const ColorMapping& m) { return m.image.Get() == lost; });
-    if (region != regions.end() && region->targetedColor == region->color)
+    return region != regions.end() && region->targetedColor != region->color ? &*region : nullptr;
+}
+
+void DynamicLosedColor::HintBooster()
+{
+    // Nothing to hint on a flag that left play or whose lost region is painted: nothing is spent.
+    if (LostRegionToPaint() == nullptr)
     {
         return;
     }
@@ -457,33 +401,21 @@ void DynamicLosedColor::HintBooster()
 
 void DynamicLosedColor::BoosterHintEffect()
 {
-    Flag* flag = CurrentFlag();
-    StageManager* manager = GetStageManager();
-    if (flag == nullptr || flag->IsFlagComplete())
+    const ColorMapping* region = LostRegionToPaint();
+    if (region == nullptr)
     {
         return;
     }
-    UiImage* lost = flag->losedColorImage.Get();
-    const auto& regions = flag->ColorMap();
-    const auto region = std::find_if(regions.begin(), regions.end(), [lost](const ColorMapping& m) { return m.image.Get() == lost; });
-    if (region == regions.end() || region->targetedColor == region->color)
-    {
-        return;
-    }
-    const BoosterButtonUI* hint = manager->hintBooster.Get();
-    // The trail starts where the hint button's anchor is on the canvas.
-    const Vec2 trailStart = hint != nullptr ? WorldPositionOf(hint->target3d) : Vec2{};
-    GetDevice().Get<StageManagerServices>().PlayHintEffect(WorldPositionOf(region->target3d), region->color, trailStart);
-    ColorSuccesBehaviour(lost, flag->GetLosedColor().value_or(region->color));
+    Flag* flag = FlagInPlay();
+    PlayHintEffect(*region);
+    ColorSuccesBehaviour(region->image.Get(), flag->GetLosedColor().value_or(region->color));
     if (hintBoosterAmount > 0)
     {
-        allowBoosterHint = false;
-        LineTimeDelayer([this] { HintBoosterSwitchToOn(); }, gateSeconds);
+        ShutGate(allowBoosterHint);
     }
     if (rocketBoosterAmount > 0)
     {
-        allowBoosterRocket = false;
-        LineTimeDelayer([this] { RocketBoosterSwitchToOn(); }, gateSeconds);
+        ShutGate(allowBoosterRocket);
     }
     LineTimeDelayer([this] { HintBoosterSwitchToOn(); }, gateSeconds);
     StartCoolDown(INGAMEBOOSTERTYPE::ColorHint);
@@ -500,154 +432,27 @@ void DynamicLosedColor::ColorSuccesBehaviour(UiImage* image, Color color)
     AfterFinishedFlag();
 }
 
-std::vector<Node*> DynamicLosedColor::RocketCandidates(const std::vector<Color>& flagColorsNow) const
-{
-    std::vector<Node*> candidates;
-    const Palette* palette = CurrentPalette();
-    if (palette == nullptr)
-    {
-        return candidates;
-    }
-    for (size_t i = 0; i < palette->colorButtons.size(); ++i)
-    {
-        Node* button = palette->colorButtons[i].Get();
-        const UiImage* image = palette->ButtonImageAt(i);
-        if (button != nullptr && image != nullptr && !Contains(colorsDestroyed, image->color) &&
-            !Contains(flagColorsNow, image->color))
-        {
-            candidates.push_back(button);
-        }
-    }
-    return candidates;
-}
-
-bool DynamicLosedColor::IsRocketBoosterAllowed() const
-{
-    return !RocketCandidates(flagColors).empty();
-}
-
-void DynamicLosedColor::RocketBooster()
-{
-    if (CurrentPalette() == nullptr || !IsRocketBoosterAllowed() || !allowBoosterRocket || rocketBoosterAmount <= 0)
-    {
-        return;
-    }
-    allowBoosterRocket = false;
-    LineTimeDelayer([this] { RocketBoosterSwitchToOn(); }, gateSeconds);
-    StartCoolDown(INGAMEBOOSTERTYPE::Rocket);
-    Dynamic::RocketBooster();
-    RocketBoosterEffect();
-}
-
-void DynamicLosedColor::RocketBoosterEffect()
-{
-    Palette* palette = CurrentPalette();
-    Flag* flag = CurrentFlag();
-    if (palette == nullptr || flag == nullptr)
-    {
-        return;
-    }
-    std::vector<Node*> candidates = RocketCandidates(flag->GetFlagColors());
-    if (candidates.empty())
-    {
-        return;
-    }
-    const size_t drawnIndex = static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(candidates.size())));
-    const Color drawn = candidates[drawnIndex]->GetComponent<UiImage>()->color;
-    colorsDestroyed.push_back(drawn);
-    // The first button showing the drawn colour is the one hit.
-    size_t target = 0;
-    for (; target < palette->colorButtons.size(); ++target)
-    {
-        const UiImage* image = palette->ButtonImageAt(target);
-        if (image != nullptr && image->color == drawn)
-        {
-            break;
-        }
-    }
-    Node* button = palette->colorButtons[target].Get();
-    if (drawn == currentColor)
-    {
-        if (Node* mark = palette->currentColorMark.Get())
-        {
-            mark->rect.anchoredPosition = hiddenMarkPosition;
-        }
-        ResetCurrentColor();
-    }
-    const Vec2 hitPoint = target < palette->target3d.size() ? WorldPositionOf(palette->target3d[target]) : button->WorldPosition();
-    GetDevice().Get<StageManagerServices>().PlayEffect("rocket", hitPoint, drawn);
-    const Handle<Palette> hitPalette(palette);
-    const Handle<Node> hitButton(button);
-    LineTimeDelayer(
-        [this, hitPalette, hitButton, hitPoint] {
-            Node* node = hitButton.Get();
-            if (node == nullptr)
-            {
-                return;
-            }
-            const UiImage* image = node->GetComponent<UiImage>();
-            GetDevice().Get<StageManagerServices>().PlayEffect("destroyColorButton", hitPoint, image != nullptr ? image->color : Color::White());
-            if (Palette* p = hitPalette.Get())
-            {
-                p->DisableColorButton(node);
-            }
-        },
-        rocketHitDelay);
-    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(drawnIndex));
-    if (candidates.empty())
-    {
-        colorsDestroyed.clear();
-    }
-}
-
 void DynamicLosedColor::WildCardBooster()
 {
-    if (!IsWildCardAvaiable() || !allowBoosterWild || flagsLeft.empty())
+    if (!IsWildCardAvaiable() || !allowBoosterWild || flagsLeft.empty() || FlagInPlay() == nullptr)
     {
         return;
     }
     Dynamic::WildCardBooster();
-    allowBoosterWild = false;
-    LineTimeDelayer([this] { WildBoosterSwitchToOn(); }, gateSeconds);
+    ShutGate(allowBoosterWild);
     StartCoolDown(INGAMEBOOSTERTYPE::WildCard);
-    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-    services.PlayEffect("wild", {}, Color::White());
-    if (Flag* flag = CurrentFlag())
-    {
-        // The flag leaves for good: its grey region must not take a touch while it fades out.
-        flag->DisableAllColliders();
-        flag->DisableFlagAndClearColors();
-        AddToMemory(flag);
-    }
-    RemoveFirstFlagLeft();
-    const FLAG_TYPE wild = GetWildRandomFlag();
-    flagsLeft.insert(flagsLeft.begin(), wild);
-    wildFlags.push_back(wild);
-    DestroyCurrentPalette();
-    GetStageManager()->DisableFlagName();
+    ExchangeFlagForWild();
     ScheduleNextFlag();
-    services.PlayWildSoundWithDelay();
-}
-
-void DynamicLosedColor::StartCoolDown(INGAMEBOOSTERTYPE booster) const
-{
-    if (StageManager* manager = GetStageManager())
-    {
-        if (BoosterButtonUI* button = manager->BoosterButton(booster))
-        {
-            button->StartCd(gateSeconds);
-        }
-    }
 }
 
 void DynamicLosedColor::ContinuePlaying()
 {
     Dynamic::ContinuePlaying();
-    if (Flag* flag = CurrentFlag())
+    if (Flag* flag = FlagInPlay())
     {
         flag->SetupFlagForLosedColorDynamic();
     }
-    if (Palette* palette = CurrentPalette())
+    if (Palette* palette = PaletteInPlay())
     {
         palette->EnablePalette();
     }
@@ -657,9 +462,7 @@ void DynamicLosedColor::Reset()
 {
     Dynamic::Reset();
     // The retry dropped the gates' pending re-openings with the rest of the old attempt.
-    allowBoosterHint = true;
-    allowBoosterRocket = true;
-    allowBoosterWild = true;
+    OpenGates();
     SetupPaletteColors();
     ResetCurrentColor();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/stage/Dynamic.h"
+#include "game/mechanics/DynamicPainting.h"
 
 #include <vector>
 
@@ -13,43 +13,26 @@ class UiImage;
 // The lost-colour mechanic: each flag shows its true colours except its lost region, grey and
 // the only region that takes a touch; the palette offers the lost colour among decoys that are
 // neither the flag's colours nor its exceptions. One touch per flag: right finishes the flag,
-// wrong gives it up (and under Errors costs a life). It also carries the touch-painting frame
-// (colour choice, the touch test of each frame) and the hint, rocket and wild-card boosters,
-// each behind a gate that a use shuts for a second.
-class DynamicLosedColor : public Dynamic
+// wrong gives it up (and under Errors costs a life). The hint paints the lost region, the rocket
+// takes a decoy, the wild card exchanges the flag.
+class DynamicLosedColor : public DynamicPainting
 {
 public:
-    std::vector<Color> paletteColors;
-    Color currentColor = Color::Clear();
-    bool allowBoosterHint = true;
-    bool allowBoosterRocket = true;
-    bool allowBoosterWild = true;
-    // Colours the rocket took off the palette; offered to it again once none is left to take.
-    std::vector<Color> colorsDestroyed;
-
     void OnStart() override;
     void OnFrame() override;
     void PrepareGame() override;
     void WildCardBooster() override;
     void HintBooster() override;
-    void RocketBooster() override;
     void Reset() override;
     void CreateNextFlag() override;
     void ContinuePlaying() override;
     bool PreLoseAvaiable() const override;
 
-    Color CurrentColor() const { return currentColor; }
-    // The palette of "w1s1", built by its tutorial: play starts here on that stage.
+    // The palette of "w1s1", built by its tutorial: play starts here on that stage. Nothing is
+    // built while a palette stands.
     void CreatePaletteTutorial();
-    void SetupPaletteColors();
-    void ResetCurrentColor() { currentColor = Color::Clear(); }
-    void OnClickColorButton(Color color, Node& colorButton);
+    void SetupPaletteColors() override;
     void PrepareNextFlag();
-    bool IsRocketBoosterAllowed() const;
-
-    void HintBoosterSwitchToOn() { allowBoosterHint = true; }
-    void RocketBoosterSwitchToOn() { allowBoosterRocket = true; }
-    void WildBoosterSwitchToOn() { allowBoosterWild = true; }
 
 private:
     void OnRightTouch(UiImage& region, Vec2 touch);
@@ -69,9 +52,7 @@ private:
     void ShutGatesAfterFlag();
     void BoosterHintEffect();
     void ColorSuccesBehaviour(UiImage* image, Color color);
-    void RocketBoosterEffect();
-    // Palette buttons whose colour is neither destroyed before nor a colour of the flag.
-    std::vector<Node*> RocketCandidates(const std::vector<Color>& flagColorsNow) const;
-    void StartCoolDown(INGAMEBOOSTERTYPE booster) const;
+    // The lost region of the flag in play while it is still to paint.
+    const ColorMapping* LostRegionToPaint() const;
 };
 }

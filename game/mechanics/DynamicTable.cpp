@@ -2,7 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "game/mechanics/DynamicComboPoints.h"
 #include "game/mechanics/DynamicLosedColor.h"
+#include "game/mechanics/DynamicMultiFlags.h"
+#include "game/mechanics/DynamicOneByFull.h"
+#include "game/mechanics/DynamicOneByOne.h"
+#include "game/mechanics/DynamicWichColorIncorrect.h"
 #include "game/stage/LevelMechanics.h"
 
 namespace pq
@@ -43,15 +48,15 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::WichCorrect:
         return {"DynamicWichCorrect", nullptr};
     case LEVELTYPE::OneByOne:
-        return {"DynamicOneByOne", nullptr};
+        return {"DynamicOneByOne", &AttachAs<DynamicOneByOne>};
     case LEVELTYPE::ComboPoints:
-        return {"DynamicComboPoints", nullptr};
+        return {"DynamicComboPoints", &AttachAs<DynamicComboPoints>};
     case LEVELTYPE::WichColorIncorrect:
-        return {"DynamicWichColorIncorrect", nullptr};
+        return {"DynamicWichColorIncorrect", &AttachAs<DynamicWichColorIncorrect>};
     case LEVELTYPE::MultiFlags:
-        return {"DynamicMultiFlags", nullptr};
+        return {"DynamicMultiFlags", &AttachAs<DynamicMultiFlags>};
     case LEVELTYPE::OneByFull:
-        return {"DynamicOneByFull", nullptr};
+        return {"DynamicOneByFull", &AttachAs<DynamicOneByFull>};
     case LEVELTYPE::WichFlag:
         return {"DynamicWichFlag", nullptr};
     case LEVELTYPE::Basic:

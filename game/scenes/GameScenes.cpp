@@ -7,6 +7,7 @@
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
 #include "game/scenes/OnlineResultTemplates.h"
+#include "game/scenes/PaintTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StartupScene.h"
@@ -26,6 +27,7 @@ void RegisterGameScenes()
     RegisterStageScene();
     RegisterMultiLocalScenes();
     RegisterAvatarScenes();
+    RegisterPaintTemplates();
     DynamicTable::Install();
     RegisterOnlineResultTemplates();
     RegisterCampaignScenes();

@@ -9,6 +9,7 @@
 #include "game/data/StageDataManager.h"
 #include "game/frame/AlphaZigZagUI.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/PaintTemplates.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StageHud.h"
@@ -104,6 +105,7 @@ void BuildStageScene(Device& device)
 
     StageHud::Build(canvas, *manager);
     BuildHelp(canvas, *manager);
+    AddComboBar(canvas, *manager);
 }
 }
 

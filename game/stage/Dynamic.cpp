@@ -240,11 +240,11 @@ void Dynamic::Pause()
     {
         manager->DisableFlagName();
     }
-    if (Flag* flag = currentFlag.Get())
+    if (Flag* flag = FlagInPlay())
     {
         flag->DisableFlag();
     }
-    if (Palette* palette = currentPalette.Get())
+    if (Palette* palette = currentPalette.Get(); palette != nullptr && !palette->Destroying())
     {
         palette->DisablePalette();
     }
@@ -261,7 +261,7 @@ void Dynamic::ContinueAfterPause()
             manager->EnableFlagName(flag->FlagData().Name());
         }
     }
-    if (Palette* palette = currentPalette.Get())
+    if (Palette* palette = currentPalette.Get(); palette != nullptr && !palette->Destroying())
     {
         palette->EnablePalette();
     }
@@ -394,9 +394,10 @@ void Dynamic::ContinuePlaying()
     case LOSECONDITION::None:
         break;
     }
-    EnableFlagForContinue();
-    if (Flag* flag = currentFlag.Get())
+    // A flag that left play before the time ran out (finished, waiting for the next) stays gone.
+    if (Flag* flag = FlagInPlay())
     {
+        EnableFlagForContinue();
         manager->EnableFlagName(flag->FlagData().Name());
     }
     gameState = GAME_STATE::Playing;

@@ -32,6 +32,8 @@ public:
     // "Hide"; the palette stays for a later EnablePalette.
     void DisablePalette();
     void EnablePalette();
+    // DestroyPalette was called: the palette is on its way out.
+    bool Destroying() const { return destroying; }
     // Retires one button: not interactable, its "Light&Shadow_Image" hidden, white, and out of
     // both lists. A button that is not in the palette is ignored.
     void DisableColorButton(Node* colorButton);

@@ -16,6 +16,7 @@
 #include "game/frame/AlphaZigZagUI.h"
 #include "game/stage/BoosterButtonUI.h"
 #include "game/stage/ColorPointsUI.h"
+#include "game/stage/ComboBarUI.h"
 #include "game/stage/CountDownUI.h"
 #include "game/stage/Dynamic.h"
 #include "game/stage/LevelMechanics.h"
@@ -445,9 +446,14 @@ void StageManager::AttachAtStart()
 
 void StageManager::ShowComboBar()
 {
-    // The combo bar itself comes with the combo mechanic; the score text shows beside it unless
-    // the stage runs against the clock.
-    if (stageDO->LoseCondiditon().Condition() != LOSECONDITION::Time)
+    const bool againstClock = stageDO->LoseCondiditon().Condition() == LOSECONDITION::Time;
+    if (ComboBarUI* bar = comboBarUIController.Get())
+    {
+        bar->GetNode().SetActive(true);
+        bar->SetupColor(againstClock ? comboBarTimeColor : comboBarColor);
+    }
+    // The score text shows beside it unless the stage runs against the clock.
+    if (!againstClock)
     {
         SetActiveOf(scoreText, true);
     }
@@ -586,7 +592,7 @@ void StageManager::BoosterTap(bool playTapSoundFirst, const std::function<void(D
 void StageManager::OnHintBoosterButtonClick()
 {
     BoosterTap(true, [this](Dynamic& dynamic) {
-        if (stageDO->LevelType() == LEVELTYPE::MultiFlags || dynamic.CurrentFlag() != nullptr)
+        if (stageDO->LevelType() == LEVELTYPE::MultiFlags || dynamic.FlagInPlay() != nullptr)
         {
             dynamic.HintBooster();
         }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/json/JsonRecord.h"
 #include "game/data/GameEnumerations.h"
 
@@ -15,6 +16,7 @@ namespace pq
 class BoosterButtonUI;
 class Button;
 class ColorPointsUI;
+class ComboBarUI;
 class Dynamic;
 class FlagNameTextUI;
 class LifesUIController;
@@ -93,6 +95,11 @@ public:
     Handle<Button> pauseButton;
     Handle<Node> fireworks0;
     Handle<Node> fireworks1;
+    // The combo meter beside the score text, hidden until a combo stage shows it.
+    Handle<ComboBarUI> comboBarUIController;
+    // Its tint follows the mechanic's header: black, or blue against the clock.
+    Color comboBarColor{40, 40, 48, 255};
+    Color comboBarTimeColor{38, 96, 200, 255};
 
     float closeMemoryPopupDelay = 1.0f;
     float nextFlagDelay = 1.2f;

@@ -47,6 +47,8 @@ SoundCall SoundOf(std::string_view clip)
         {"lose", &SoundManager::PlayLoseSoundFx},
         {"coinDrop", &SoundManager::PlayCoinDropSoundFx},
         {"turnPage", &SoundManager::PlayTurnPageSoundFx},
+        {"eraserDelayed", &SoundManager::PlayEraserBoosterWithDelay},
+        {"superEraserDelayed", &SoundManager::PlaySuperEraserSoundFxWithDelay},
     };
     const auto found = calls.find(clip);
     return found == calls.end() ? nullptr : found->second;

@@ -353,4 +353,21 @@ TEST_F(LostColorTest, ARetryAfterALossStartsAFreshAttemptWithTheContinueAvailabl
     stage.PlayFlag(false);
     EXPECT_TRUE(stage.WaitFor("PreLosePopup(Clone)")) << "the continue is offered again in the new attempt";
 }
+
+// A retry before the first stage's tutorial builds its palette leaves one palette: the
+// tutorial's palette step builds nothing while one stands.
+TEST(LostColorTutorial, ARetryBeforeThePaletteStepLeavesOnePalette)
+{
+    GameHarness harness;
+    StageDriver stage(harness);
+    stage.Start("w1s1");
+    ASSERT_NE(stage.Mechanic(), nullptr);
+    EXPECT_EQ(stage.CurrentPalette(), nullptr) << "the tutorial brings the palette";
+    stage.Manager().ResetStage();
+    harness.RunFor(8);
+    EXPECT_EQ(stage.Palettes(), 1u);
+    EXPECT_EQ(stage.Mechanic()->GameState(), GAME_STATE::Playing);
+    stage.PlayFlag(true);
+    EXPECT_EQ(stage.Mechanic()->SuccesFlagCount(), 1);
+}
 }

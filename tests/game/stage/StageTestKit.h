@@ -9,7 +9,12 @@
 #include "game/data/StageDO.h"
 #include "game/data/StageDataManager.h"
 #include "game/data/StorageManager.h"
+#include "game/mechanics/DynamicComboPoints.h"
 #include "game/mechanics/DynamicLosedColor.h"
+#include "game/mechanics/DynamicMultiFlags.h"
+#include "game/mechanics/DynamicOneByFull.h"
+#include "game/mechanics/DynamicOneByOne.h"
+#include "game/mechanics/DynamicWichColorIncorrect.h"
 #include "game/stage/Flag.h"
 #include "game/stage/Palette.h"
 #include "game/stage/StageManager.h"
@@ -79,12 +84,25 @@ public:
 
     StageManager& Manager() const { return *harness.FindComponent<StageManager>(); }
     DynamicLosedColor* Mechanic() const { return dynamic_cast<DynamicLosedColor*>(Manager().StageDynamic()); }
+    // The mechanic as the painting mechanic it is, or null.
+    template <class T>
+    T* As() const
+    {
+        return dynamic_cast<T*>(Manager().StageDynamic());
+    }
+    Dynamic* Any() const { return Manager().StageDynamic(); }
     StageDO& Stage() const { return *Manager().StageData(); }
     StorageManager& Store() const { return *StorageManager::Instance(); }
     EventRecorder& Events() const { return harness.Events(); }
 
-    Flag* CurrentFlag() const { return Mechanic() != nullptr ? Mechanic()->CurrentFlag() : nullptr; }
-    Palette* CurrentPalette() const { return Mechanic() != nullptr ? Mechanic()->CurrentPalette() : nullptr; }
+    Flag* CurrentFlag() const { return Any() != nullptr ? Any()->CurrentFlag() : nullptr; }
+    Palette* CurrentPalette() const { return Any() != nullptr ? Any()->CurrentPalette() : nullptr; }
+    Flag* FlagInPlay() const { return Any() != nullptr ? Any()->FlagInPlay() : nullptr; }
+    Palette* PaletteInPlay() const
+    {
+        Palette* palette = CurrentPalette();
+        return palette != nullptr && !palette->Destroying() ? palette : nullptr;
+    }
 
     // The index, among the flag's region images, of the lost region.
     size_t LostRegionIndex() const
@@ -181,6 +199,178 @@ public:
         {
             ASSERT_TRUE(WaitForNextFlag(flag));
         }
+    }
+
+    // Touches a region of a flag at its anchor, as TouchRegion does.
+    void TouchImage(const UiImage* image)
+    {
+        ASSERT_NE(image, nullptr);
+        const Node* anchor = image->GetNode().Child("Anchor");
+        harness.TouchWorld(anchor != nullptr ? anchor->WorldPosition() : image->GetNode().WorldRect().Center());
+    }
+
+    // Chooses the region's true colour and touches it.
+    void PaintRegion(const ColorMapping& region)
+    {
+        ASSERT_TRUE(PickColor(region.color)) << "the palette offers the region's colour";
+        TouchImage(region.image.Get());
+    }
+
+    // The mechanic is playing with a flag in play and, when it has palettes, a palette in play.
+    bool Ready() const
+    {
+        const Dynamic* dynamic = Any();
+        const bool needsPalette = dynamic_cast<const DynamicWichColorIncorrect*>(dynamic) == nullptr;
+        return dynamic != nullptr && dynamic->GameState() == GAME_STATE::Playing && dynamic->FlagInPlay() != nullptr &&
+            (!needsPalette || PaletteInPlay() != nullptr);
+    }
+    bool WaitUntilReady(double seconds = 15)
+    {
+        return harness.RunUntil([&] { return Ready(); }, seconds);
+    }
+
+    // The first region of the flag in play not yet painted right whose colour the palette offers.
+    const ColorMapping* OfferedOpenRegion() const
+    {
+        const Flag* flag = FlagInPlay();
+        const Palette* palette = PaletteInPlay();
+        if (flag == nullptr || palette == nullptr)
+        {
+            return nullptr;
+        }
+        for (const ColorMapping& region : flag->ColorMap())
+        {
+            if (region.targetedColor == region.color)
+            {
+                continue;
+            }
+            for (size_t i = 0; i < palette->colorButtons.size(); ++i)
+            {
+                const UiImage* image = palette->ButtonImageAt(i);
+                if (image != nullptr && image->color == region.color)
+                {
+                    return &region;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Plays the flag (or panel) in play right, as each mechanic asks, and (with `waitNext`) waits
+    // for the next one unless the stage has ended.
+    void PlayRight(bool waitNext = true)
+    {
+        ASSERT_TRUE(WaitUntilReady()) << "the stage is ready to play";
+        Flag* flag = FlagInPlay();
+        if (auto* full = As<DynamicOneByFull>())
+        {
+            while (FlagInPlay() == flag && Any()->GameState() == GAME_STATE::Playing)
+            {
+                PaintRegion(flag->ColorMap()[static_cast<size_t>(full->currentRandomIndexZone)]);
+                harness.RunUntil([&] { return FlagInPlay() != flag || PaletteInPlay() != nullptr; }, 3);
+            }
+        }
+        else if (As<DynamicOneByOne>() != nullptr || As<DynamicComboPoints>() != nullptr)
+        {
+            while (FlagInPlay() == flag && Any()->GameState() == GAME_STATE::Playing)
+            {
+                const ColorMapping* region = OfferedOpenRegion();
+                ASSERT_NE(region, nullptr) << "the palette offers a colour the flag needs";
+                PaintRegion(*region);
+                harness.RunUntil([&] { return FlagInPlay() != flag || PaletteInPlay() != nullptr; }, 3);
+            }
+        }
+        else if (auto* incorrect = As<DynamicWichColorIncorrect>())
+        {
+            TouchImage(incorrect->incorrectMap.image.Get());
+        }
+        else if (auto* multi = As<DynamicMultiFlags>())
+        {
+            const std::vector<Handle<Flag>> panel = multi->currentsFlags;
+            for (const Handle<Flag>& handle : panel)
+            {
+                for (const ColorMapping& region : handle->ColorMap())
+                {
+                    PaintRegion(region);
+                }
+            }
+        }
+        else
+        {
+            PaintRight();
+        }
+        const Dynamic* dynamic = Any();
+        if (waitNext && dynamic->GameState() == GAME_STATE::Playing && !(dynamic->FlagsLeft().empty() && As<DynamicMultiFlags>() == nullptr))
+        {
+            harness.RunUntil([&] { return Ready() || Any()->GameState() != GAME_STATE::Playing; }, 15);
+        }
+    }
+
+    // Any palette colour but this one.
+    bool PickColorOtherThan(Color color)
+    {
+        const Palette* palette = PaletteInPlay();
+        for (size_t i = 0; palette != nullptr && i < palette->colorButtons.size(); ++i)
+        {
+            const UiImage* image = palette->ButtonImageAt(i);
+            if (image != nullptr && image->color != color && image->color != Color::White())
+            {
+                return harness.Tap(palette->colorButtons[i].Get());
+            }
+        }
+        return false;
+    }
+
+    // One wrong touch on the flag in play, as the mechanic on screen takes one.
+    void TouchWrong()
+    {
+        ASSERT_TRUE(WaitUntilReady()) << "the stage is ready to play";
+        Flag* flag = FlagInPlay();
+        const ColorMapping* region = nullptr;
+        if (auto* full = As<DynamicOneByFull>())
+        {
+            region = &flag->ColorMap()[static_cast<size_t>(full->currentRandomIndexZone)];
+        }
+        else if (auto* incorrect = As<DynamicWichColorIncorrect>())
+        {
+            for (const ColorMapping& other : flag->ColorMap())
+            {
+                if (other.image != incorrect->incorrectMap.image)
+                {
+                    TouchImage(other.image.Get());
+                    return;
+                }
+            }
+            FAIL() << "the flag has no right region to tap";
+        }
+        else if (Mechanic() != nullptr)
+        {
+            PaintWrong();
+            return;
+        }
+        else
+        {
+            region = OfferedOpenRegion();
+        }
+        ASSERT_NE(region, nullptr);
+        ASSERT_TRUE(PickColorOtherThan(region->color));
+        TouchImage(region->image.Get());
+    }
+
+    // Plays every flag right to the end of the stage; the number of flags (or panels) played.
+    int PlayToTheEnd(int limit = 400)
+    {
+        int played = 0;
+        while (played < limit && Any() != nullptr && Any()->GameState() == GAME_STATE::Playing && WaitUntilReady(15))
+        {
+            PlayRight();
+            ++played;
+            if (::testing::Test::HasFatalFailure())
+            {
+                break;
+            }
+        }
+        return played;
     }
 
     bool WaitFor(std::string_view name, double seconds = 10)
