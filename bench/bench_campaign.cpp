@@ -87,11 +87,15 @@ void BM_BuildStageMap(benchmark::State& state)
 }
 BENCHMARK(BM_BuildStageMap)->Unit(benchmark::kMillisecond);
 
-// One frame, drawn, while a finger drags the list up and down.
+// One frame while a finger drags the list up and down: drawn offscreen (1), or without drawing
+// (0), which leaves the frame's own work.
 void BM_DragStageMapFrame(benchmark::State& state)
 {
     FullMap map;
-    map.WithRenderer();
+    if (state.range(0) != 0)
+    {
+        map.WithRenderer();
+    }
     map.device->LoadSceneImmediately("StageSelectionScene");
     for (int i = 0; i < 180; ++i)
     {
@@ -115,6 +119,20 @@ void BM_DragStageMapFrame(benchmark::State& state)
     input.InjectPointerUp({540, y});
     map.device->Step(frameSeconds);
 }
-BENCHMARK(BM_DragStageMapFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStageMapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// For scale: one drawn frame of the home screen, which holds no list.
+void BM_HomeFrame(benchmark::State& state)
+{
+    FullMap map;
+    map.WithRenderer();
+    map.device->LoadSceneImmediately("WorldSelectionScene");
+    map.device->Step(frameSeconds);
+    for (auto _ : state)
+    {
+        map.device->Step(frameSeconds);
+    }
+}
+BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
 }
 }

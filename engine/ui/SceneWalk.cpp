@@ -3,6 +3,7 @@
 #include "engine/anim/Opacity.h"
 #include "engine/core/Device.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ClipCulling.h"
 #include "engine/ui/RectMask.h"
 
 #include <algorithm>
@@ -52,5 +53,16 @@ bool SceneWalk::Enter(const Node& node, WalkState& state)
         state.clip = clip;
     }
     return true;
+}
+
+bool SceneWalk::CullsChildren(const Node& node)
+{
+    const ClipCulling* culling = node.GetComponent<ClipCulling>();
+    return culling != nullptr && culling->Enabled();
+}
+
+bool SceneWalk::OutsideClip(const Node& node, const WalkState& state)
+{
+    return state.clip && !IntersectRects(*state.clip, node.WorldRect());
 }
 }

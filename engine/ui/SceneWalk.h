@@ -37,6 +37,9 @@ public:
 private:
     // False when the node's subtree is invisible (inactive, or clipped to nothing).
     static bool Enter(const Node& node, WalkState& state);
+    // The node carries ClipCulling.
+    static bool CullsChildren(const Node& node);
+    static bool OutsideClip(const Node& node, const WalkState& state);
 
     template <class Visitor>
     static void WalkNode(Node& node, WalkState state, Visitor& visit)
@@ -46,9 +49,15 @@ private:
             return;
         }
         visit(node, state);
+        const bool cull = state.clip && CullsChildren(node);
         for (size_t i = 0; i < node.ChildCount(); ++i)
         {
-            WalkNode(*node.GetChild(i), state, visit);
+            Node& child = *node.GetChild(i);
+            if (cull && OutsideClip(child, state))
+            {
+                continue;
+            }
+            WalkNode(child, state, visit);
         }
     }
 };

@@ -9,7 +9,10 @@
 #include "game/data/WorldDataManager.h"
 #include "game/frame/LoadingPopup.h"
 #include "game/frame/PopupIdiom.h"
+#include "game/frame/SettingsPopup.h"
+#include "game/services/AchievementsManager.h"
 #include "game/services/FacebookManager.h"
+#include "game/services/LeaderboardManager.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/MiniFlagManager.h"
 
@@ -112,6 +115,30 @@ Node* CampaignUi::AddMiniFlag(Node& group, std::string_view miniFlagTemplate, co
         image->color = unknownFlagColor;
     }
     return flag;
+}
+
+void CampaignUi::OpenSettings(Device& device, Node* parent)
+{
+    PlayTap();
+    PopupIdiom::OpenOnce(device, SettingsPopup::templateName, parent);
+}
+
+void CampaignUi::ShowLeaderboard()
+{
+    PlayTap();
+    if (LeaderboardManager* boards = LeaderboardManager::Instance())
+    {
+        boards->ShowLeaderboard();
+    }
+}
+
+void CampaignUi::ShowAchievements()
+{
+    PlayTap();
+    if (AchievementsManager* achievements = AchievementsManager::Instance())
+    {
+        achievements->ShowAchievements();
+    }
 }
 
 void CampaignUi::ShowLoading(Device& device, std::string_view sceneName)

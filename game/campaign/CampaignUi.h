@@ -39,6 +39,10 @@ public:
     // A small flag from the template under the group showing the picture; the question mark of
     // unseen flags is drawn in gold.
     static Node* AddMiniFlag(Node& group, std::string_view miniFlagTemplate, const std::shared_ptr<const Image>& sprite);
+    // The buttons both campaign screens have, each with the tap sound.
+    static void OpenSettings(Device& device, Node* parent);
+    static void ShowLeaderboard();
+    static void ShowAchievements();
     // Through the loading overlay, unless one is already changing the scene.
     static void ShowLoading(Device& device, std::string_view sceneName);
     // The popup's buttons go inert, the group follows the background out, "Close" is set and

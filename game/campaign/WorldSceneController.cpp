@@ -13,11 +13,8 @@
 #include "game/data/StoredSettings.h"
 #include "game/data/WorldDataManager.h"
 #include "game/frame/PopupIdiom.h"
-#include "game/frame/SettingsPopup.h"
-#include "game/services/AchievementsManager.h"
 #include "game/services/FacebookManager.h"
 #include "game/services/GameShare.h"
-#include "game/services/LeaderboardManager.h"
 #include "game/services/SharePopup.h"
 
 namespace pq
@@ -303,26 +300,17 @@ void WorldSceneController::OnAvatarShopButtonClick()
 
 void WorldSceneController::OnSettingsButtonClick()
 {
-    CampaignUi::PlayTap();
-    PopupIdiom::OpenOnce(GetDevice(), SettingsPopup::templateName, canvasPopupsParent.Get());
+    CampaignUi::OpenSettings(GetDevice(), canvasPopupsParent.Get());
 }
 
 void WorldSceneController::OnLeaderboardButtonClick()
 {
-    CampaignUi::PlayTap();
-    if (LeaderboardManager* boards = LeaderboardManager::Instance())
-    {
-        boards->ShowLeaderboard();
-    }
+    CampaignUi::ShowLeaderboard();
 }
 
 void WorldSceneController::OnAchievementsButtonClick()
 {
-    CampaignUi::PlayTap();
-    if (AchievementsManager* achievements = AchievementsManager::Instance())
-    {
-        achievements->ShowAchievements();
-    }
+    CampaignUi::ShowAchievements();
 }
 
 void WorldSceneController::OnChangeSceneButtonClick(std::string_view name)

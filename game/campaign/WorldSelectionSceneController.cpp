@@ -9,12 +9,9 @@
 #include "game/data/StoredSettings.h"
 #include "game/data/WorldDataManager.h"
 #include "game/frame/PopupIdiom.h"
-#include "game/frame/SettingsPopup.h"
-#include "game/services/AchievementsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookManager.h"
 #include "game/services/GameShare.h"
-#include "game/services/LeaderboardManager.h"
 #include "game/services/SoundManager.h"
 
 namespace pq
@@ -182,26 +179,17 @@ void WorldSelectionSceneController::OnAvatarShopButtonClick()
 
 void WorldSelectionSceneController::OnSettingsButtonClick()
 {
-    CampaignUi::PlayTap();
-    PopupIdiom::OpenOnce(GetDevice(), SettingsPopup::templateName, canvasPopupsParent.Get());
+    CampaignUi::OpenSettings(GetDevice(), canvasPopupsParent.Get());
 }
 
 void WorldSelectionSceneController::OnLeaderboardButtonClick()
 {
-    CampaignUi::PlayTap();
-    if (LeaderboardManager* boards = LeaderboardManager::Instance())
-    {
-        boards->ShowLeaderboard();
-    }
+    CampaignUi::ShowLeaderboard();
 }
 
 void WorldSelectionSceneController::OnAchievementsButtonClick()
 {
-    CampaignUi::PlayTap();
-    if (AchievementsManager* achievements = AchievementsManager::Instance())
-    {
-        achievements->ShowAchievements();
-    }
+    CampaignUi::ShowAchievements();
 }
 
 void WorldSelectionSceneController::OnLocalMultiButtonClick()

@@ -3,6 +3,8 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/data/StageOnLineDataManager.h"
+#include "game/online/OnLineStageManager.h"
+#include "game/online/OnLineStageManagerPort.h"
 #include "game/online/OnlineMatchPort.h"
 #include "game/stage/Flag.h"
 #include "game/stage/FlagFactory.h"
@@ -36,6 +38,15 @@ void ODynamic::SetOponentLifes(int value)
 
 void ODynamic::OnStart()
 {
+    if (port == nullptr)
+    {
+        if (OnLineStageManager* controller = GetNode().GetComponent<OnLineStageManager>())
+        {
+            managerStage = controller;
+            ownPort = std::make_unique<OnLineStageManagerPort>(GetDevice(), *controller);
+            port = ownPort.get();
+        }
+    }
     if (port == nullptr)
     {
         Log::Error("ODynamic: started without its match; it does nothing");

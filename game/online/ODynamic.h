@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "game/data/GameEnumerations.h"
 #include "game/data/Stats.h"
+#include "game/online/OnlineMatchPort.h"
 #include "game/online/OnlineResultStep.h"
 #include "game/online/OnlineRunRules.h"
 #include "game/stage/Dynamic.h"
@@ -10,13 +11,13 @@
 #include "game/stage/Palette.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace pq
 {
 class OnLineStageManager;
-class OnlineMatchPort;
 
 // Base of the online mechanics: the component the match controller attaches to its own node
 // when play begins, chosen by the match's level type. It holds one run over the twelve shared
@@ -145,5 +146,7 @@ private:
     OnlineResultStep result;
     OpponentStallGuard stallGuard;
     RoutineHandle waitRoutine;
+    // The port made at the start-up when the controller handed none.
+    std::unique_ptr<OnlineMatchPort> ownPort;
 };
 }

@@ -2,21 +2,91 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "game/data/EnumNames.h"
+#include "game/online/ODynamic.h"
 #include "game/online/ODynamicWichFlag.h"
+
+#include <algorithm>
 
 namespace pq
 {
-ODynamic* AttachOnlineMechanic(Node& node, LEVELTYPE levelType, OnlineMatchPort& port)
+namespace
 {
-    ODynamic* mechanic = nullptr;
+using Attacher = ODynamic* (*)(Node&);
+
+struct Entry
+{
+    std::string_view mechanic;
+    // Null while the mechanic is not built.
+    Attacher attach;
+};
+
+Entry EntryOf(LEVELTYPE levelType)
+{
     switch (levelType)
     {
-    case LEVELTYPE::WichFlag: mechanic = node.AddComponent<ODynamicWichFlag>(); break;
+    case LEVELTYPE::WichFlag:
+        return {"ODynamicWichFlag", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicWichFlag>(); }};
+    case LEVELTYPE::LostColor:
+        return {"ODynamicLosedColor", nullptr};
+    case LEVELTYPE::OneByOne:
+        return {"ODynamicOneByOne", nullptr};
+    case LEVELTYPE::OneByFull:
+        return {"ODynamicOneByFull", nullptr};
+    case LEVELTYPE::Memory:
+        return {"ODynamicMemory", nullptr};
     default:
-        Log::Error("No online mechanic plays ", EnumName(levelType));
+        return {};
+    }
+}
+}
+
+bool OnlineMechanics::IsMatchType(LEVELTYPE levelType)
+{
+    return std::find(drawTable.begin(), drawTable.end(), levelType) != drawTable.end();
+}
+
+std::string_view OnlineMechanics::MechanicName(LEVELTYPE levelType)
+{
+    return EntryOf(levelType).mechanic;
+}
+
+FLAG_DIFICULTY OnlineMechanics::PositionDificulty(LEVELTYPE levelType, int position)
+{
+    // The last position of each band, Easy to VeryHard; -1 for a band the mechanic never uses.
+    std::array<int, 4> lastOf;
+    switch (levelType)
+    {
+    case LEVELTYPE::Memory:
+        lastOf = {-1, 3, 8, 11};
+        break;
+    case LEVELTYPE::OneByOne:
+    case LEVELTYPE::OneByFull:
+        lastOf = {1, 6, 9, 11};
+        break;
+    default:
+        lastOf = {-1, 3, 7, 11};
+        break;
+    }
+    for (size_t band = 0; band < lastOf.size(); ++band)
+    {
+        if (position <= lastOf[band])
+        {
+            return static_cast<FLAG_DIFICULTY>(band);
+        }
+    }
+    return FLAG_DIFICULTY::VeryHard;
+}
+
+ODynamic* OnlineMechanics::Attach(LEVELTYPE levelType, Node& node)
+{
+    const Entry entry = EntryOf(levelType);
+    if (!entry.attach)
+    {
+        Log::Warning("online match: no online mechanic for ", EnumName(levelType),
+            entry.mechanic.empty() ? std::string() : " (" + std::string(entry.mechanic) + " is not built)");
         return nullptr;
     }
-    mechanic->port = &port;
-    return mechanic;
+    return entry.attach(node);
 }
 }

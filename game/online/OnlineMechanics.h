@@ -2,13 +2,28 @@
 
 #include "game/data/GameEnumerations.h"
 
+#include <array>
+#include <string_view>
+
 namespace pq
 {
 class Node;
 class ODynamic;
-class OnlineMatchPort;
 
-// The online mechanic of a level type, attached to the match controller's node with its port;
-// null (logged) for a level type that has no online mechanic.
-ODynamic* AttachOnlineMechanic(Node& node, LEVELTYPE levelType, OnlineMatchPort& port);
+// The one table of the online match's level types: the five the master draws from, in draw
+// order, the difficulty of each of the twelve match positions, and the online mechanic each one
+// attaches. A level type whose mechanic this build lacks attaches nothing, and says so.
+class OnlineMechanics
+{
+public:
+    static constexpr std::array<LEVELTYPE, 5> drawTable = {
+        LEVELTYPE::WichFlag, LEVELTYPE::LostColor, LEVELTYPE::OneByOne, LEVELTYPE::OneByFull, LEVELTYPE::Memory};
+
+    static bool IsMatchType(LEVELTYPE levelType);
+    // The class name of the level type's online mechanic ("ODynamicWichFlag").
+    static std::string_view MechanicName(LEVELTYPE levelType);
+    static FLAG_DIFICULTY PositionDificulty(LEVELTYPE levelType, int position);
+    // Adds the mechanic to the node, or logs why nothing was attached and returns null.
+    static ODynamic* Attach(LEVELTYPE levelType, Node& node);
+};
 }

@@ -31,20 +31,11 @@ Node* Badge(Node& button, std::string name)
     return &dot->GetNode();
 }
 
-PopupFrame BuildPopupFrame(Node& root, Vec2 cardSize, float cardTop, Color band)
+Button* RoleButton(Node& parent, std::string name, char32_t glyph, Color color, float diameter, Vec2 position,
+    std::function<void()> onClick)
 {
-    root.rect.Stretch();
-    SceneKit::PopupAnimator(root);
-    SceneKit::Backdrop(root, "Backdrop", SceneKit::dim);
-    UiImage* card = SceneKit::Card(root, "PopupBg", SceneKit::paper, cardSize);
-    card->GetNode().rect.pivot = {0.5f, 0};
-    card->GetNode().rect.anchoredPosition = {0, cardTop};
-    UiImage* stripe = SceneKit::Panel(card->GetNode(), "Band", band, {cardSize.x - 120, 14}, {0, 0}, {0.5f, 0});
-    stripe->raycastTarget = false;
-    stripe->GetNode().rect.pivot = {0.5f, 0};
-    Node* buttons = SceneKit::Stretched(root, "ButtonsGroup");
-    SceneKit::GroupAnimator(*buttons);
-    return {&card->GetNode(), buttons};
+    return SceneKit::IconButton(parent, std::move(name), SceneKit::Icon(parent.GetDevice(), glyph), color, diameter, position,
+        std::move(onClick));
 }
 
 Text* PopupTitle(Node& card, const std::string& text, float y)

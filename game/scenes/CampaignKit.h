@@ -11,6 +11,7 @@ namespace pq
 class Node;
 class Text;
 class UiImage;
+class Button;
 
 // Building blocks shared by the campaign's scenes and templates.
 namespace CampaignKit
@@ -40,14 +41,9 @@ void FromTop(Node& node, Vec2 centre);
 Text* Glyph(Node& parent, std::string name, char32_t glyph, float size, Color color, Vec2 centre);
 // A small red dot on the top right of a button, hidden until a badge is due.
 Node* Badge(Node& button, std::string name);
-// A dimmed screen, a card placed by its top edge from the centre of the screen, and the buttons'
-// group; the popup opens with its grow and fade.
-struct PopupFrame
-{
-    Node* card;
-    Node* buttons;
-};
-PopupFrame BuildPopupFrame(Node& root, Vec2 cardSize, float cardTop, Color band);
+// A round button showing an icon-font glyph.
+Button* RoleButton(Node& parent, std::string name, char32_t glyph, Color color, float diameter, Vec2 position,
+    std::function<void()> onClick);
 Text* PopupTitle(Node& card, const std::string& text, float y);
 }
 }

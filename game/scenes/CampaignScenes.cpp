@@ -3,6 +3,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ClipCulling.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectLayout.h"
@@ -35,6 +36,7 @@ namespace
 {
 using CampaignKit::Call;
 using CampaignKit::FromTop;
+using CampaignKit::RoleButton;
 
 constexpr char32_t glyphHome = 0xF015;
 constexpr char32_t glyphCog = 0xF013;
@@ -60,11 +62,6 @@ constexpr float stageHeight = 236;
 constexpr float separatorHeight = 70;
 constexpr float entrySpacing = 18;
 
-Button* RoleButton(Node& parent, std::string name, char32_t glyph, Color color, float diameter, Vec2 position, std::function<void()> onClick)
-{
-    return SceneKit::IconButton(parent, std::move(name), SceneKit::Icon(parent.GetDevice(), glyph), color, diameter, position, std::move(onClick));
-}
-
 // The coins: a gold coin and the count beside it.
 Text* CoinsLabel(Node& parent, Vec2 centre)
 {
@@ -75,19 +72,32 @@ Text* CoinsLabel(Node& parent, Vec2 centre)
         "Fonts/DefaultBold");
 }
 
-void BuildHome(Device& device)
+// What both screens start with: their managers (made when the scene is entered directly), the
+// scene's services, the sky behind everything and the popups' canvas.
+struct Screen
+{
+    Node& canvas;
+    Node& popups;
+};
+
+Screen BuildScreen(Device& device)
 {
     EnsurePersistentManagers(device);
     BuildSceneServices(device);
-    Canvas* canvasComponent = Canvas::Create(device, "Canvas", 0);
-    Node& canvas = canvasComponent->GetNode();
+    Node& canvas = Canvas::Create(device, "Canvas", 0)->GetNode();
     SceneKit::Backdrop(canvas, "Background", CampaignKit::sky)->raycastTarget = false;
-    Canvas* popups = Canvas::Create(device, "CanvasPopups", 10);
+    return {canvas, Canvas::Create(device, "CanvasPopups", 10)->GetNode()};
+}
+
+void BuildHome(Device& device)
+{
+    const Screen screen = BuildScreen(device);
+    Node& canvas = screen.canvas;
 
     Node* controllerNode = device.CreateNode("WorldSelectionSceneController");
     auto* home = controllerNode->AddComponent<WorldSelectionSceneController>();
     controllerNode->AddComponent<QuitOnEscapeOrBack>();
-    home->canvasPopupsParent = &popups->GetNode();
+    home->canvasPopupsParent = &screen.popups;
 
     // Top bar: coins, settings, leaderboards, achievements.
     UiImage* top = SceneKit::Panel(canvas, "TopBar", CampaignKit::deep, {1080, topBarHeight}, {0, topBarHeight / 2}, {0.5f, 0});
@@ -207,12 +217,12 @@ StageButtonUI* BuildStageButton(Node& parent, const std::string& id, float width
     ui->button = button;
 
     const float left = -width / 2;
-    UiImage* disc = SceneKit::Panel(banner->GetNode(), "NumberDisc", Color::White(), {104, 104}, {left + (half ? 90 : 190), 0});
+    UiImage* disc = SceneKit::Panel(banner->GetNode(), "NumberDisc", Color::White(), {104, 104}, {left + (half ? 90 : 215), 0});
     disc->sprite = SceneKit::Circle(104);
     disc->raycastTarget = false;
     ui->levelNameText = SceneKit::Label(disc->GetNode(), "LevelNameText", "", 48, CampaignKit::deep, {96, 70}, {}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     Text* mechanic = SceneKit::Label(banner->GetNode(), "DynamicText", "", half ? 34 : 46, Color::White(), {half ? width - 170 : 400, 70},
-        {half ? 40.0f : -60.0f, half ? -28.0f : 0.0f}, half ? Alignment::MiddleCenter : Alignment::MiddleLeft, "Fonts/DefaultBold");
+        {half ? 40.0f : -30.0f, half ? -28.0f : 0.0f}, half ? Alignment::MiddleCenter : Alignment::MiddleLeft, "Fonts/DefaultBold");
     ui->dynamicText = mechanic;
 
     Node* stars = banner->GetNode().CreateChild("StarsGroup");
@@ -231,8 +241,9 @@ StageButtonUI* BuildStageButton(Node& parent, const std::string& id, float width
 
     Node* flags = root->CreateChild("MiniFlagGroup");
     const float flagsWidth = half ? width - 40 : 9 * 70 + 8 * 10;
-    RectLayout::Place(*flags, {0.5f, 0}, {0, 162}, {flagsWidth, 600});
-    flags->rect.pivot = {0.5f, 0};
+    // Inside the button, which grows with its rows, so the list can skip what is out of view.
+    const float inset = (width - flagsWidth) / 2;
+    RectLayout::Stretch(*flags, {inset, inset, 162, 8});
     auto* grid = flags->AddComponent<GridLayoutGroup>();
     grid->cellSize = {70, StagesMapController::miniFlagRowHeight};
     grid->spacing = {10, StagesMapController::miniFlagRowSpacing};
@@ -307,16 +318,12 @@ void BuildMapEntries(Node& content, float& height)
 
 void BuildStageMap(Device& device)
 {
-    EnsurePersistentManagers(device);
-    BuildSceneServices(device);
-    Canvas* canvasComponent = Canvas::Create(device, "Canvas", 0);
-    Node& canvas = canvasComponent->GetNode();
-    SceneKit::Backdrop(canvas, "Background", CampaignKit::sky)->raycastTarget = false;
-    Canvas* popups = Canvas::Create(device, "CanvasPopups", 10);
+    const Screen screen = BuildScreen(device);
+    Node& canvas = screen.canvas;
 
     Node* controllerNode = device.CreateNode("WorldSceneController");
     auto* scene = controllerNode->AddComponent<WorldSceneController>();
-    scene->canvasPopupsParent = &popups->GetNode();
+    scene->canvasPopupsParent = &screen.popups;
     auto* map = controllerNode->AddComponent<StagesMapController>();
 
     // The list: a viewport between the two bars onto a column of the map's entries.
@@ -329,6 +336,7 @@ void BuildStageMap(Device& device)
     Node* content = viewport->GetNode().CreateChild("Content");
     content->rect.anchorMin = content->rect.anchorMax = {0.5f, 0};
     content->rect.pivot = {0.5f, 0};
+    content->AddComponent<ClipCulling>();
     auto* column = content->AddComponent<VerticalLayoutGroup>();
     column->spacing = entrySpacing;
     column->padding.top = 24;

@@ -1,4 +1,5 @@
 #include "engine/core/Device.h"
+#include "engine/ui/ClipCulling.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Scrollbar.h"
@@ -21,6 +22,7 @@ namespace
 {
 using CampaignKit::Call;
 using CampaignKit::FromTop;
+using CampaignKit::RoleButton;
 
 constexpr char32_t glyphPlay = 0xF04B;
 constexpr char32_t glyphClose = 0xF00D;
@@ -35,11 +37,6 @@ constexpr char32_t glyphPointer = 0xF0A4;
 
 constexpr Color leagueColors[] = {{176, 112, 64, 255}, {178, 184, 196, 255}, {236, 178, 46, 255}, {120, 200, 214, 255}, {150, 120, 236, 255}};
 
-Button* RoleButton(Node& parent, std::string name, char32_t glyph, Color color, float diameter, Vec2 position, std::function<void()> onClick)
-{
-    return SceneKit::IconButton(parent, std::move(name), SceneKit::Icon(parent.GetDevice(), glyph), color, diameter, position, std::move(onClick));
-}
-
 void BuildMiniFlag(Node& root)
 {
     root.rect.sizeDelta = {70, 47};
@@ -51,7 +48,7 @@ void BuildMiniFlag(Node& root)
 void BuildStagePopup(Node& root)
 {
     auto* popup = root.AddComponent<StagePopup>();
-    const CampaignKit::PopupFrame frame = CampaignKit::BuildPopupFrame(root, {900, 900}, -520, SceneKit::teal);
+    const SceneKit::PopupFrame frame = SceneKit::BuildPopupFrame(root, {900, 900}, -520, SceneKit::teal);
     Node& card = *frame.card;
     popup->popupBgImage = card.GetComponent<UiImage>();
     popup->buttonsGroup = frame.buttons;
@@ -121,7 +118,7 @@ void BuildStagePopup(Node& root)
 void BuildColorPointsPopup(Node& root)
 {
     auto* popup = root.AddComponent<ColorPointsPopup>();
-    const CampaignKit::PopupFrame frame = CampaignKit::BuildPopupFrame(root, {900, 760}, -420, SceneKit::gold);
+    const SceneKit::PopupFrame frame = SceneKit::BuildPopupFrame(root, {900, 760}, -420, SceneKit::gold);
     popup->popupBgImage = frame.card;
     popup->buttonsGroup = frame.buttons;
     popup->popupTitleText = CampaignKit::PopupTitle(*frame.card, "", 110);
@@ -134,7 +131,7 @@ void BuildColorPointsPopup(Node& root)
 void BuildRewardFlagPopup(Node& root)
 {
     auto* popup = root.AddComponent<RewardFlagPopup>();
-    const CampaignKit::PopupFrame frame = CampaignKit::BuildPopupFrame(root, {900, 820}, -440, SceneKit::gold);
+    const SceneKit::PopupFrame frame = SceneKit::BuildPopupFrame(root, {900, 820}, -440, SceneKit::gold);
     popup->popupBgImage = frame.card;
     popup->buttonsGroup = frame.buttons;
     Text* caption = CampaignKit::PopupTitle(*frame.card, "", 110);
@@ -221,6 +218,7 @@ void BuildMissionMapPopup(Node& root)
     content->rect.anchorMin = content->rect.anchorMax = {0, 0};
     content->rect.pivot = {0, 0};
     content->rect.sizeDelta = {1000.0f * pages, 1200};
+    content->AddComponent<ClipCulling>();
     view->SetContent(content);
     for (int p = 0; p < pages; ++p)
     {
@@ -254,7 +252,7 @@ void BuildMissionMapPopup(Node& root)
 // Until the collection's own popup is built: its title and a way to close it.
 void BuildAvatarShopStandIn(Node& root)
 {
-    const CampaignKit::PopupFrame frame = CampaignKit::BuildPopupFrame(root, {900, 600}, -300, SceneKit::teal);
+    const SceneKit::PopupFrame frame = SceneKit::BuildPopupFrame(root, {900, 600}, -300, SceneKit::teal);
     CampaignKit::PopupTitle(*frame.card, "Collection", 140);
     Handle<Node> self(&root);
     RoleButton(*frame.buttons, "CloseButton", glyphClose, SceneKit::coral, 120, {390, -260}, [self] {

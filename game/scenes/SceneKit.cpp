@@ -275,4 +275,20 @@ Animator* SceneKit::GroupAnimator(Node& group)
     animator->SetTrigger("Show");
     return animator;
 }
+
+SceneKit::PopupFrame SceneKit::BuildPopupFrame(Node& root, Vec2 cardSize, float cardTop, Color band)
+{
+    root.rect.Stretch();
+    PopupAnimator(root);
+    Backdrop(root, "Backdrop", dim);
+    UiImage* card = Card(root, "PopupBg", paper, cardSize);
+    card->GetNode().rect.pivot = {0.5f, 0};
+    card->GetNode().rect.anchoredPosition = {0, cardTop};
+    UiImage* stripe = Panel(card->GetNode(), "Band", band, {cardSize.x - 120, 14}, {0, 0}, {0.5f, 0});
+    stripe->raycastTarget = false;
+    stripe->GetNode().rect.pivot = {0.5f, 0};
+    Node* buttons = Stretched(root, "ButtonsGroup");
+    GroupAnimator(*buttons);
+    return {&card->GetNode(), buttons};
+}
 }

@@ -64,5 +64,15 @@ public:
     static Animator* PopupAnimator(Node& popup);
     // A button group's own appearance: it rises into place as the popup opens.
     static Animator* GroupAnimator(Node& group);
+
+    // A popup's frame: a dimmed screen that blocks what lies behind, a card placed by its top
+    // edge from the centre of the screen (so that a card that grows grows downwards) with a band
+    // of colour at the top, and the buttons' group; the popup opens with its grow and fade.
+    struct PopupFrame
+    {
+        Node* card;
+        Node* buttons;
+    };
+    static PopupFrame BuildPopupFrame(Node& root, Vec2 cardSize, float cardTop, Color band);
 };
 }

@@ -50,29 +50,12 @@ std::function<void()> Call(T* target, F member)
     };
 }
 
-struct PopupFrame
-{
-    Node* card;
-    Node* buttons;
-};
+using PopupFrame = SceneKit::PopupFrame;
 
-// A dimmed screen that blocks the stage, the card and the buttons' group. `cardTop` places the
-// card by its top edge, measured from the centre of the screen, so that a card that grows
-// grows downwards.
+// A dimmed screen that blocks the stage, the card and the buttons' group.
 PopupFrame BuildPopupFrame(Node& root, Vec2 cardSize, float cardTop, Color band)
 {
-    root.rect.Stretch();
-    SceneKit::PopupAnimator(root);
-    SceneKit::Backdrop(root, "Backdrop", SceneKit::dim);
-    UiImage* card = SceneKit::Card(root, "PopupBg", SceneKit::paper, cardSize);
-    card->GetNode().rect.pivot = {0.5f, 0};
-    card->GetNode().rect.anchoredPosition = {0, cardTop};
-    UiImage* stripe = SceneKit::Panel(card->GetNode(), "Band", band, {cardSize.x - 120, 14}, {0, 0}, {0.5f, 0});
-    stripe->raycastTarget = false;
-    stripe->GetNode().rect.pivot = {0.5f, 0};
-    Node* buttons = SceneKit::Stretched(root, "ButtonsGroup");
-    SceneKit::GroupAnimator(*buttons);
-    return {&card->GetNode(), buttons};
+    return SceneKit::BuildPopupFrame(root, cardSize, cardTop, band);
 }
 
 Text* Title(Node& card, const std::string& text, float y)

@@ -27,6 +27,11 @@ void CountDownUI::StartCountDown(float time, bool destroy)
     counting = StartRoutine(Count());
 }
 
+void CountDownUI::StopCountDown()
+{
+    counting.Stop();
+}
+
 Routine CountDownUI::Count()
 {
     while (timeLeft > 0)

@@ -18,6 +18,8 @@ public:
     bool markForDestroy = false;
 
     void StartCountDown(float time, bool destroy);
+    // Stops a running count where it stands; its object stays.
+    void StopCountDown();
 
 private:
     Routine Count();
