@@ -110,6 +110,7 @@ std::string CommandLine::Usage()
            "  --seed N             seed of the random source\n"
            "  --scene NAME         start in this scene (default Boot)\n"
            "  --stage ID           the stage that \"StageScene\" plays (with --scene StageScene)\n"
+           "  --match-type NAME    the mechanic an online match draws on this device when it is the room's master\n"
            "  --screenshot FILE    render offscreen, write the frame as PNG after --after seconds, exit\n"
            "  --after SECONDS      time to run before the screenshot (default 0)\n"
            "  --script FILE        play the commands of FILE (wait, wait-for, tap, touch, touch-node,\n"
@@ -182,7 +183,7 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         }
         const bool takesValue = name == "--data-dir" || name == "--assets" || name == "--seed" || name == "--scene" ||
                                 name == "--screenshot" || name == "--after" || name == "--script" || name == "--stage" ||
-                                name == "--room-server";
+                                name == "--room-server" || name == "--match-type";
         if (!takesValue)
         {
             return Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument \"" + name + "\"");
@@ -219,6 +220,10 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         else if (name == "--room-server")
         {
             options.game.values["room-server"] = *given;
+        }
+        else if (name == "--match-type")
+        {
+            options.game.values["match-type"] = *given;
         }
         else if (name == "--seed")
         {

@@ -3,6 +3,8 @@
 #include "game/data/StoredSettings.h"
 #include "game/online/ODynamic.h"
 #include "OnlineTestKit.h"
+#include "engine/app/CommandLine.h"
+#include "game/online/OnlineMechanics.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/stage/Flag.h"
 #include "game/stage/Palette.h"
@@ -193,6 +195,29 @@ TEST_F(ODynamicTest, PirateDrawsSkipTheMatchFlagsAndEachOther)
         drawn.push_back(*flag);
     }
     EXPECT_EQ(run.PirateFlags().size(), 6u);
+}
+
+TEST_F(ODynamicTest, TheMatchTypeOptionNamesTheDrawnMechanicOnce)
+{
+    Device& device = harness.GetDevice();
+    struct Case
+    {
+        const char* option;
+        std::optional<LEVELTYPE> drawn;
+    };
+    const Case cases[] = {{"Memory", LEVELTYPE::Memory}, {"OneByFull", LEVELTYPE::OneByFull}, {"Question", std::nullopt}, {"", std::nullopt}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.option);
+        device.Set<GameOptions>(std::make_unique<GameOptions>()).values["match-type"] = c.option;
+        const LEVELTYPE first = OnlineMechanics::DrawLevelType(device);
+        EXPECT_TRUE(OnlineMechanics::IsMatchType(first));
+        if (c.drawn)
+        {
+            EXPECT_EQ(first, *c.drawn);
+        }
+        EXPECT_FALSE(device.Find<GameOptions>()->values.contains("match-type")) << "the option acts once";
+    }
 }
 }
 }
