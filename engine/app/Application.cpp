@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace pq
 {
@@ -19,6 +21,16 @@ constexpr float fixedStep = 1.0f / 60;
 // A frame longer than this (a stall, a debugger) advances the clock by this much only.
 constexpr double longestFrame = 0.1;
 constexpr double timeEpsilon = 1e-7;
+
+// Sleeps until the wall clock since the first call reaches the game's clock, so that two games
+// run offscreen meet in the same seconds.
+void PaceToWallClock(double gameTime)
+{
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gameTime));
+    std::this_thread::sleep_until(due);
+}
 
 // The commands after a quit never ran, so a run that quits in the middle of its script fails.
 int QuitCode(const Device& device, const ScriptRunner* runner)
@@ -181,6 +193,10 @@ int Application::RunOffscreen(Device& device, SdlRenderer& renderer, ScriptRunne
             return QuitCode(device, runner);
         }
         device.Step(fixedStep);
+        if (options.realtime)
+        {
+            PaceToWallClock(device.Time());
+        }
     }
 }
 }

@@ -113,6 +113,7 @@ std::string CommandLine::Usage()
            "  --match-type NAME    the mechanic an online match draws on this device when it is the room's master\n"
            "  --screenshot FILE    render offscreen, write the frame as PNG after --after seconds, exit\n"
            "  --after SECONDS      time to run before the screenshot (default 0)\n"
+           "  --realtime           offscreen frames follow the wall clock (two games playing one match)\n"
            "  --script FILE        play the commands of FILE (wait, wait-for, tap, touch, touch-node,\n"
            "                       back, screenshot, expect, quit); a failed check exits with 1\n"
            "  --offscreen          run the script without a window, as fast as possible\n"
@@ -171,6 +172,15 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         if (name == "--version")
         {
             return *flag(ParsedCommandLine::Action::Version);
+        }
+        if (name == "--realtime")
+        {
+            if (inlineValue)
+            {
+                return Fail("--realtime takes no value");
+            }
+            options.realtime = true;
+            continue;
         }
         if (name == "--offscreen")
         {

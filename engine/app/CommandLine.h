@@ -48,6 +48,8 @@ struct AppOptions
     std::filesystem::path script;
     // Runs the script without a window, at a fixed step, as fast as possible.
     bool offscreen = false;
+    // Offscreen frames keep to the wall clock instead of running as fast as they can.
+    bool realtime = false;
     GameOptions game;
     // Sets up the game's side of a fresh device (its services) before the first scene loads.
     std::function<void(Device&)> configureDevice;

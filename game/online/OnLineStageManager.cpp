@@ -62,6 +62,16 @@ void TapSound()
     }
 }
 
+// A count-down's header says "time", unless the widget shows it as a picture.
+void SetTimeHeader(CountDownUI* countDown)
+{
+    Text* header = countDown ? countDown->headerText.Get() : nullptr;
+    if (header && header->font != "Fonts/Icons")
+    {
+        header->text = Localized(LOCALIZED_TEXT::time);
+    }
+}
+
 constexpr std::array<int, 8> alertCounts = {1, 2, 3, 5, 10, 15, 20, 25};
 }
 
@@ -80,8 +90,8 @@ void OnLineStageManager::OnStart()
     LocalizationManager* texts = LocalizationManager::Instance();
     const bool bold = texts && texts->RequireBoldCharacters() && !texts->specialFont.empty();
     const std::pair<Text*, LOCALIZED_TEXT> labels[] = {{waitOtherPlayersText.Get(), LOCALIZED_TEXT::waitingOtherPlayers},
-        {headerMenuText.Get(), LOCALIZED_TEXT::onlineMultiplayer},
-        {countDownTurn.Get() ? countDownTurn->headerText.Get() : nullptr, LOCALIZED_TEXT::time}};
+        {headerMenuText.Get(), LOCALIZED_TEXT::onlineMultiplayer}};
+    SetTimeHeader(countDownTurn.Get());
     for (const auto& [text, key] : labels)
     {
         if (text)
@@ -91,6 +101,13 @@ void OnLineStageManager::OnStart()
             {
                 text->font = texts->specialFont;
             }
+        }
+    }
+    for (const auto& [text, key] : localizedTexts)
+    {
+        if (Text* live = text.Get())
+        {
+            live->text = Localized(key);
         }
     }
     if (StorageManager* storage = StorageManager::Instance())
@@ -454,10 +471,7 @@ void OnLineStageManager::StartGame()
     {
         if (CountDownUI* widget = countDown->GetComponent<CountDownUI>())
         {
-            if (Text* header = widget->headerText.Get())
-            {
-                header->text = Localized(LOCALIZED_TEXT::time);
-            }
+            SetTimeHeader(widget);
             widget->StartCountDown(3, true);
         }
     }

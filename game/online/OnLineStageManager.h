@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "game/data/CustomFlagDO.h"
 #include "game/data/GameEnumerations.h"
+#include "game/data/LocalizationData.h"
 #include "game/data/StageDO.h"
 #include "game/data/Stats.h"
 
@@ -74,7 +75,7 @@ public:
     Handle<BoosterButtonUI> pirateBooster;
     Handle<PhotonNetworkManager> networkManager;
     std::string resultPopupTemplate = "OResultPopup";
-    std::string pausePopupTemplate = "PausePopup";
+    std::string pausePopupTemplate = "OnLine/PausePopup";
     std::string flagNameTemplate = "Hud/FlagName";
     std::string flagsLeftAlertTemplate = "Hud/FlagsLeftAlert";
     std::string memoryRoundPopupTemplate = "ORoundMemoryPopup";
@@ -82,6 +83,8 @@ public:
     std::string settingsPopupTemplate = "SettingsPopup";
     std::string floatingTextTemplate = "Hud/FloatingText";
     std::string countDownTemplate = "Hud/CountDown";
+    // Texts of the scene that show a localized text, filled in when the scene begins.
+    std::vector<std::pair<Handle<Text>, LOCALIZED_TEXT>> localizedTexts;
     float closeMemoryPopupDelay = 0.5f;
     float nextFlagDelay = 0.5f;
     float hideFlagDelay = 0.5f;

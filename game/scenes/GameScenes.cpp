@@ -7,6 +7,7 @@
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
 #include "game/scenes/OnlineResultTemplates.h"
+#include "game/scenes/OnlineScenes.h"
 #include "game/scenes/PaintTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StageScene.h"
@@ -32,5 +33,6 @@ void RegisterGameScenes()
     RegisterOnlineResultTemplates();
     RegisterCampaignScenes();
     RegisterCampaignStandIns();
+    RegisterOnlineScenes();
 }
 }

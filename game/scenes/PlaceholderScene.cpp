@@ -64,7 +64,7 @@ void BuildPlaceholder(Device& device, const std::string& sceneName)
 
 void RegisterPlaceholderScene()
 {
-    constexpr std::array<const char*, 4> scenes = {"StageScene", "MultiLocalMenuScene", "MultiLocalGamePlayScene", "MultiOnLineScene"};
+    constexpr std::array<const char*, 3> scenes = {"StageScene", "MultiLocalMenuScene", "MultiLocalGamePlayScene"};
     for (const char* name : scenes)
     {
         // A scene's real builder wins, whichever registers first.
