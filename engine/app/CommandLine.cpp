@@ -125,6 +125,7 @@ std::string CommandLine::Usage()
            "  --seed N             seed of the random source\n"
            "  --scene NAME         start in this scene (default Boot)\n"
            "  --stage ID           the stage that \"StageScene\" plays (with --scene StageScene)\n"
+           "  --match-type NAME    the mechanic an online match draws on this device when it is the room's master\n"
            "  --screenshot FILE    render offscreen, write the frame as PNG after --after seconds, exit\n"
            "  --after SECONDS      time to run before the screenshot (default 0)\n"
            "  --realtime           offscreen frames follow the wall clock (two games playing one match)\n"
@@ -208,7 +209,8 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         }
         const bool takesValue = name == "--data-dir" || name == "--assets" || name == "--seed" || name == "--scene" ||
                                 name == "--screenshot" || name == "--after" || name == "--script" || name == "--stage" ||
-                                name == "--room-server" || name == "--window-size";
+                                name == "--room-server" || name == "--window-size" ||
+                                name == "--match-type";
         if (!takesValue)
         {
             return Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument \"" + name + "\"");
@@ -245,6 +247,10 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         else if (name == "--room-server")
         {
             options.game.values["room-server"] = *given;
+        }
+        else if (name == "--match-type")
+        {
+            options.game.values["match-type"] = *given;
         }
         else if (name == "--seed")
         {

@@ -3,10 +3,16 @@
 #include "engine/core/Component.h"
 #include "game/data/GameEnumerations.h"
 #include "game/data/Stats.h"
+#include "game/online/OnlineMatchPort.h"
+#include "game/online/OnlineResultStep.h"
+#include "game/online/OnlineRunRules.h"
 #include "game/stage/Dynamic.h"
 #include "game/stage/Flag.h"
 #include "game/stage/Palette.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace pq
@@ -18,9 +24,13 @@ class OnLineStageManager;
 // flags: lives, boosters (the pirate flag included), the waits for the opponent and the result.
 // The controller reaches a mechanic only through the slots below; the run itself is the
 // mechanic's. Not derived from the single-player base: nothing here saves a stage result.
+// What the run needs of the match (the room, the parents, the heads-up) comes through `port`,
+// which the controller sets before the start-up.
 class ODynamic : public Component
 {
 public:
+    OnlineMatchPort* port = nullptr;
+
     // The start-up; mechanics that replace it call it first.
     void OnStart() override;
     virtual void PrepareGame();
@@ -34,8 +44,13 @@ public:
     virtual void CreateNextFlag();
     virtual FLAG_DIFICULTY GetCurrentDificulty() const;
     virtual void ContinuePlaying();
+    // The statistic changes of this match by the mechanic's list, applied to the player's
+    // statistics in memory and kept in `statsAdquired`.
     virtual void AddStats();
     virtual void Pause();
+    // The pause popup's resume: what the pause hid comes back and the interrupted state returns;
+    // delayed steps that fell due meanwhile run now.
+    virtual void Resume();
 
     // The opponent's pirate flag arrived; a second arrival changes nothing.
     void ActivatePirateFlag() { pirateFlagWaiting = true; }
@@ -48,13 +63,51 @@ public:
     Palette* CurrentPalette() const { return currentPalette.Get(); }
     int Lifes() const { return lifes; }
     int OponentLifes() const { return oponentLifes; }
-    void SetOponentLifes(int value) { oponentLifes = value; }
+    // The opponent's lives from the room, kept within 0 and the stage's amount.
+    void SetOponentLifes(int value);
     bool PirateFlagWaiting() const { return pirateFlagWaiting; }
     int ColorPoints() const { return colorPoints; }
     const std::vector<StatDO>& StatsAdquired() const { return statsAdquired; }
     int PhotonRound() const { return photonRound; }
 
+    LEVELTYPE Mechanic() const;
+    const std::vector<FLAG_TYPE>& FlagsLeft() const { return flagsLeft; }
+    const std::vector<FLAG_TYPE>& WildFlags() const { return wildFlags; }
+    const std::vector<FLAG_TYPE>& PirateFlags() const { return pirateFlags; }
+    int BoosterAmount(INGAMEBOOSTERTYPE booster) const;
+
+    void SetupStartBooster();
+    void SetupBoosterAmount();
+    void ReadLoseCondition();
+    bool IsWildCardAvaiable() const { return true; }
+    // A wild or pirate flag of the difficulty, or none when no flag is eligible (logged).
+    std::optional<FLAG_TYPE> GetWildRandomFlag(FLAG_DIFICULTY difficulty);
+    std::optional<FLAG_TYPE> GetPirateRandomFlag(FLAG_DIFICULTY difficulty);
+    void RemoveWildFlagOfViewed();
+    // Runs the action after the seconds unless the run has ended by then; due during a pause, it
+    // runs at the resume.
+    void LineTimeDelayer(std::function<void()> action, double seconds);
+
+    // The run's end, once: the finished-turn value is written and the wait for the opponent starts.
+    void EndRun();
+    bool RunEnded() const { return runEnded; }
+    bool Paused() const { return paused; }
+    bool ResultShownOnce() const { return result.Done(); }
+    // A flag completed; a pirate flag never counts in the published score.
+    void CompleteFlag(FLAG_TYPE flag, bool pirate);
+    int PublishedScore() const { return runScore.Published(); }
+    // Whether the opponent still counts as present (it leaves the room, or stops moving).
+    bool OpponentPresent() const;
+
 protected:
+    // The wait for the opponent of the which-flag, memory and one-colour mechanics; the others
+    // adjust it through the hook below.
+    virtual Routine WaitForOtherPlayers();
+    virtual void AfterPirateCleared() {}
+    Routine OnLeaveOtherPlayers();
+    // A frame of the stall guard while this run waits; true when the opponent is given up.
+    bool WatchForStall();
+
     Handle<OnLineStageManager> managerStage;
     GAME_STATE gameState = GAME_STATE::WaitingForPopup;
     Handle<Flag> currentFlag;
@@ -79,5 +132,21 @@ protected:
     bool pirateFlagWaiting = false;
     std::vector<StatDO> statsAdquired;
     int colorPoints = 0;
+    OnlineRunScore runScore;
+    // The end the result is judged on, set by ShowResult before AddStats.
+    OnlineMatchEnd matchEnd;
+    Stats opponentStats;
+
+private:
+    GAME_STATE stateBeforePause = GAME_STATE::WaitingForPopup;
+    bool paused = false;
+    bool runEnded = false;
+    bool opponentGivenUp = false;
+    std::vector<std::function<void()>> dueWhilePaused;
+    OnlineResultStep result;
+    OpponentStallGuard stallGuard;
+    RoutineHandle waitRoutine;
+    // The port made at the start-up when the controller handed none.
+    std::unique_ptr<OnlineMatchPort> ownPort;
 };
 }

@@ -376,7 +376,7 @@ Routine OnLineStageManager::PrepareLevelRoutine()
     {
         co_return;
     }
-    levelType = OnlineMechanics::drawTable[GetDevice().GetRandom().Range(0, static_cast<int>(OnlineMechanics::drawTable.size()))];
+    levelType = OnlineMechanics::DrawLevelType(GetDevice());
     for (int position = 0; position < 12; ++position)
     {
         AddRandomFlagToList(OnlineMechanics::PositionDificulty(levelType, position));

@@ -1,9 +1,12 @@
 #include "game/online/OnlineMechanics.h"
 
+#include "engine/app/CommandLine.h"
+#include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "game/data/EnumNames.h"
 #include "game/online/ODynamic.h"
+#include "game/online/ODynamicWichFlag.h"
 
 #include <algorithm>
 
@@ -25,7 +28,7 @@ Entry EntryOf(LEVELTYPE levelType)
     switch (levelType)
     {
     case LEVELTYPE::WichFlag:
-        return {"ODynamicWichFlag", nullptr};
+        return {"ODynamicWichFlag", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicWichFlag>(); }};
     case LEVELTYPE::LostColor:
         return {"ODynamicLosedColor", nullptr};
     case LEVELTYPE::OneByOne:
@@ -75,6 +78,25 @@ FLAG_DIFICULTY OnlineMechanics::PositionDificulty(LEVELTYPE levelType, int posit
         }
     }
     return FLAG_DIFICULTY::VeryHard;
+}
+
+LEVELTYPE OnlineMechanics::DrawLevelType(Device& device)
+{
+    if (GameOptions* options = device.Find<GameOptions>())
+    {
+        if (std::optional<std::string> named = options->Take("match-type"))
+        {
+            for (LEVELTYPE type : drawTable)
+            {
+                if (EnumName(type) == *named)
+                {
+                    return type;
+                }
+            }
+            Log::Warning("--match-type \"", *named, "\" is not an online match type; the match type is drawn");
+        }
+    }
+    return drawTable[static_cast<size_t>(device.GetRandom().Range(0, static_cast<int>(drawTable.size())))];
 }
 
 ODynamic* OnlineMechanics::Attach(LEVELTYPE levelType, Node& node)

@@ -7,6 +7,7 @@
 
 namespace pq
 {
+class Device;
 class Node;
 class ODynamic;
 
@@ -23,6 +24,9 @@ public:
     // The class name of the level type's online mechanic ("ODynamicWichFlag").
     static std::string_view MechanicName(LEVELTYPE levelType);
     static FLAG_DIFICULTY PositionDificulty(LEVELTYPE levelType, int position);
+    // The level type the master draws: the one named by `--match-type` when it is a match type,
+    // otherwise (and after an unknown name, which is logged) one of the five at random.
+    static LEVELTYPE DrawLevelType(Device& device);
     // Adds the mechanic to the node, or logs why nothing was attached and returns null.
     static ODynamic* Attach(LEVELTYPE levelType, Node& node);
 };

@@ -6,6 +6,7 @@
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
+#include "game/scenes/OnlineResultTemplates.h"
 #include "game/scenes/OnlineScenes.h"
 #include "game/scenes/PaintTemplates.h"
 #include "game/scenes/QuizTemplates.h"
@@ -31,6 +32,7 @@ void RegisterGameScenes()
     RegisterPaintTemplates();
     RegisterQuizTemplates();
     DynamicTable::Install();
+    RegisterOnlineResultTemplates();
     RegisterCampaignScenes();
     RegisterCampaignStandIns();
     RegisterOnlineScenes();

@@ -198,7 +198,8 @@ function matchRecord(entry, localMultiplayer) {
     levelType: LEVELTYPE[entry.id],
     palette: PALETTE_TYPE[entry.palette],
     rounds: [[]],
-    loseCondition: { condition: LOSECONDITION.Errors, amountCondition: entry.lives },
+    // A match record may name its own lose rule (the online lost colour has no lives).
+    loseCondition: { condition: LOSECONDITION[entry.lose ?? 'Errors'], amountCondition: entry.lives },
     localMultiplayer,
     boosters,
     packs: Object.fromEntries(boosters.filter((b) => b !== 'PirateFlag').map((b) => [b, 1])),

@@ -123,9 +123,14 @@ TEST(OnlineMatch, TwoMatchmadeDevicesStartTheSameMatchOfTwelveDistinctFlags)
     EXPECT_EQ(two.host.GetDevice().FindObjectsOfType<OnLinePlayer>(true).size(), 2u);
     EXPECT_EQ(two.guest.GetDevice().FindObjectsOfType<OnLinePlayer>(true).size(), 2u);
 
-    // With no online mechanic built the match says so, once the versus screen has gone.
+    // Once the versus screen has gone the drawn mechanic plays, or the match says it is not built.
     two.Step(60 * 5);
-    EXPECT_TRUE(two.host.Log().Contains("no online mechanic for"));
+    const bool attached = master->StageDynamic() != nullptr;
+    EXPECT_TRUE(attached || two.host.Log().Contains("no online mechanic for"));
+    if (master->LevelType() == LEVELTYPE::WichFlag)
+    {
+        EXPECT_TRUE(attached);
+    }
     EXPECT_EQ(two.host.Find("VsPopup"), nullptr);
     EXPECT_NE(two.host.Find("OnLinePaths"), nullptr);
 }
