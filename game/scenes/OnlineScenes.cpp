@@ -11,11 +11,12 @@
 #include "game/data/EnumNames.h"
 #include "game/data/LocalizationManager.h"
 #include "game/frame/PopupIdiom.h"
+#include "game/online/InvasionPopup.h"
 #include "game/online/NetworkObjects.h"
+#include "game/online/ODynamic.h"
 #include "game/online/OnLinePathsController.h"
 #include "game/online/OnLinePlayer.h"
 #include "game/online/OnLineStageManager.h"
-#include "game/online/InvasionPopup.h"
 #include "game/online/PhotonNetworkManager.h"
 #include "game/online/PhotonNetworkWorldManager.h"
 #include "game/online/RCPWorld.h"
@@ -376,21 +377,41 @@ void BuildPirateAlert(Node& root)
     root.GetDevice().Destroy(&root, 3);
 }
 
-// The match's pause: back to the match (once the mechanic can resume) or home, which leaves the
-// room and counts the match as lost.
+// The pause popup closes once: a second tap while it closes does nothing.
+class OnlinePausePopup : public Component
+{
+public:
+    bool BeginClose() { return guard.Begin(); }
+
+private:
+    PopupCloseGuard guard;
+};
+
+// The match's pause: back to the match, where the mechanic restores what the pause hid, or home,
+// which leaves the room and counts the match as lost.
 void BuildPausePopup(Node& root)
 {
     Device& device = root.GetDevice();
+    auto* popup = root.AddComponent<OnlinePausePopup>();
     root.rect.Stretch();
     SceneKit::Backdrop(root, "Dim", SceneKit::dim);
     UiImage* card = SceneKit::Card(root, "Panel", SceneKit::paper, {760, 560});
     SceneKit::PopupAnimator(card->GetNode());
     SceneKit::Label(card->GetNode(), "PopupNameText", "II", 80, SceneKit::navy, {600, 120}, {0, -170}, Alignment::MiddleCenter, "Fonts/DefaultBold");
-    SceneKit::IconButton(card->GetNode(), "PlayButton", SceneKit::Icon(device, glyphPlay), SceneKit::teal, 170, {-150, 80}, [&device] {
-        OnLineStageManager* manager = device.FindObjectOfType<OnLineStageManager>();
-        Log::Info("online match: resuming waits for the online mechanic");
-        (void)manager;
-    });
+    SceneKit::IconButton(card->GetNode(), "PlayButton", SceneKit::Icon(device, glyphPlay), SceneKit::teal, 170, {-150, 80},
+        [&device, self = Handle<OnlinePausePopup>(popup)] {
+            OnlinePausePopup* open = self.Get();
+            if (open == nullptr || !open->BeginClose())
+            {
+                return;
+            }
+            const OnLineStageManager* manager = device.FindObjectOfType<OnLineStageManager>();
+            if (ODynamic* mechanic = manager != nullptr ? manager->StageDynamic() : nullptr)
+            {
+                mechanic->Resume();
+            }
+            PopupIdiom::CloseAndDestroy(open->GetNode(), 0.25);
+        });
     SceneKit::IconButton(card->GetNode(), "HomeButton", SceneKit::Icon(device, glyphHome), SceneKit::coral, 170, {150, 80}, [&device] {
         if (PhotonNetworkManager* network = device.FindObjectOfType<PhotonNetworkManager>())
         {
