@@ -19,7 +19,6 @@ namespace pq
 {
 void RegisterGameScenes()
 {
-    RegisterPlaceholderScene();
     RegisterStartupScene();
     RegisterFrameTemplates();
     RegisterFlagTemplates();

@@ -5,6 +5,4 @@ namespace pq
 // Registers the builder of every scene and template of the game; the app calls it once before
 // loading the first scene, tests call it to reach the real scenes.
 void RegisterGameScenes();
-
-void RegisterPlaceholderScene();
 }
