@@ -160,33 +160,13 @@ void BuildLockOverlay(Node& root)
     text->raycastTarget = false;
 }
 
-// Two radar polygons over a faint full pentagon.
-std::pair<RadarChart*, RadarChart*> Radars(Node& parent, Vec2 position, float side)
-{
-    Node* holder = parent.CreateChild("Radar");
-    SceneKit::Place(*holder, {side, side}, position);
-    auto add = [&](const char* name, Color color, float value) {
-        Node* node = holder->CreateChild(name);
-        node->rect.Stretch();
-        auto* chart = node->AddComponent<RadarChart>();
-        chart->color = color;
-        chart->raycastTarget = false;
-        chart->values.assign(5, value);
-        return chart;
-    };
-    add("RadarRim", SceneKit::slate.WithAlpha(60), 1);
-    RadarChart* outer = add("RadarPolygon1", SceneKit::teal.WithAlpha(110), 0);
-    RadarChart* inner = add("RadarPolygon2", SceneKit::teal.WithAlpha(200), 0);
-    return {outer, inner};
-}
-
 void BuildPlayerPopup(Node& root)
 {
     const auto [popup, parts] = NewPopup<PlayerPopup>(root, {940, 1380}, SceneKit::teal);
     Node& card = *parts.card;
     AvatarWidget(card, "PlayerAvatar", {0, -470}, 1.6f, true);
     popup->statsText = Title(card, -330);
-    const auto [outer, inner] = Radars(card, {0, 60}, 520);
+    const auto [outer, inner] = SceneKit::Radars(card, "Radar", {0, 60}, 520, SceneKit::teal);
     popup->mainPlayerRadar1 = outer;
     popup->mainPlayerRadar2 = inner;
 
@@ -221,7 +201,7 @@ void BuildUserProfilePopup(Node& root)
 {
     SceneKit::Place(root, {360, 360});
     auto* popup = root.AddComponent<UserProfilePopup>();
-    const auto [outer, inner] = Radars(root, {0, 0}, 360);
+    const auto [outer, inner] = SceneKit::Radars(root, "Radar", {0, 0}, 360, SceneKit::teal);
     popup->radarPolygon1 = outer;
     popup->radarPolygon2 = inner;
 }

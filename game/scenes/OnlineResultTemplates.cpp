@@ -33,26 +33,6 @@ std::function<void()> Call(T* target, void (T::*member)())
     };
 }
 
-// Two radar polygons over a faint full pentagon, in one colour.
-std::pair<RadarChart*, RadarChart*> Radars(Node& parent, std::string name, Vec2 position, float side, Color tint)
-{
-    Node* holder = parent.CreateChild(std::move(name));
-    SceneKit::Place(*holder, {side, side}, position);
-    auto add = [&](const char* part, Color color, float value) {
-        Node* node = holder->CreateChild(part);
-        node->rect.Stretch();
-        auto* chart = node->AddComponent<RadarChart>();
-        chart->color = color;
-        chart->raycastTarget = false;
-        chart->values.assign(5, value);
-        return chart;
-    };
-    add("RadarRim", SceneKit::slate.WithAlpha(60), 1);
-    RadarChart* outer = add("RadarPolygon1", tint.WithAlpha(110), 0);
-    RadarChart* inner = add("RadarPolygon2", tint.WithAlpha(200), 0);
-    return {outer, inner};
-}
-
 Text* Bold(Node& parent, std::string name, int size, Color color, Vec2 box, Vec2 position, Alignment alignment = Alignment::MiddleCenter)
 {
     Text* text = SceneKit::Label(parent, std::move(name), "", size, color, box, position, alignment, "Fonts/DefaultBold");
@@ -94,10 +74,10 @@ void BuildOResultPopup(Node& root)
     plate->raycastTarget = false;
     popup->resultText = Bold(card, "ResultText", 96, SceneKit::ink, {660, 130}, {0, -610});
 
-    const auto [own1, own2] = Radars(card, "MainPlayerRadar", {-230, -250}, 380, SceneKit::teal);
+    const auto [own1, own2] = SceneKit::Radars(card, "MainPlayerRadar", {-230, -250}, 380, SceneKit::teal);
     popup->mainPlayerRadar1 = own1;
     popup->mainPlayerRadar2 = own2;
-    const auto [opp1, opp2] = Radars(card, "OponentPlayerRadar", {230, -250}, 380, opponentTint);
+    const auto [opp1, opp2] = SceneKit::Radars(card, "OponentPlayerRadar", {230, -250}, 380, opponentTint);
     popup->oponentPlayerRadar1 = opp1;
     popup->oponentPlayerRadar2 = opp2;
     UiImage* ownMark = SceneKit::Panel(card, "MainPlayerIcon", SceneKit::teal, {60, 60}, {-230, -480});

@@ -3,6 +3,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/RadarChart.h"
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
@@ -290,5 +291,24 @@ SceneKit::PopupFrame SceneKit::BuildPopupFrame(Node& root, Vec2 cardSize, float 
     Node* buttons = Stretched(root, "ButtonsGroup");
     GroupAnimator(*buttons);
     return {&card->GetNode(), buttons};
+}
+
+std::pair<RadarChart*, RadarChart*> SceneKit::Radars(Node& parent, std::string name, Vec2 position, float side, Color tint)
+{
+    Node* holder = parent.CreateChild(std::move(name));
+    Place(*holder, {side, side}, position);
+    auto add = [&](const char* part, Color color, float value) {
+        Node* node = holder->CreateChild(part);
+        node->rect.Stretch();
+        auto* chart = node->AddComponent<RadarChart>();
+        chart->color = color;
+        chart->raycastTarget = false;
+        chart->values.assign(5, value);
+        return chart;
+    };
+    add("RadarRim", slate.WithAlpha(60), 1);
+    RadarChart* outer = add("RadarPolygon1", tint.WithAlpha(110), 0);
+    RadarChart* inner = add("RadarPolygon2", tint.WithAlpha(200), 0);
+    return {outer, inner};
 }
 }

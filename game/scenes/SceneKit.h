@@ -11,11 +11,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace pq
 {
 class Device;
 class Node;
+class RadarChart;
 
 // Building blocks of the frame's scenes and popups: placed panels, rounded cards, texts, buttons,
 // icon pictures drawn from the icon font, and the popups' open and close clips. Pictures are
@@ -74,5 +76,9 @@ public:
         Node* buttons;
     };
     static PopupFrame BuildPopupFrame(Node& root, Vec2 cardSize, float cardTop, Color band);
+
+    // A statistics radar: two polygons in one tint (outer, inner) over a faint full pentagon, in
+    // a square holder of the given side.
+    static std::pair<RadarChart*, RadarChart*> Radars(Node& parent, std::string name, Vec2 position, float side, Color tint);
 };
 }
