@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "game/data/GameEnumerations.h"
 #include "game/data/Stats.h"
 #include "game/online/OnlineMatchPort.h"
@@ -18,6 +19,14 @@
 namespace pq
 {
 class OnLineStageManager;
+
+// A move a player could make now, for the development bot: taps in canvas points, in order (a
+// colour, then a region; or one answer), and whether the move is a right one.
+struct AutoPlayMove
+{
+    std::vector<Vec2> taps;
+    bool right = true;
+};
 
 // Base of the online mechanics: the component the match controller attaches to its own node
 // when play begins, chosen by the match's level type. It holds one run over the twelve shared
@@ -51,6 +60,8 @@ public:
     // The pause popup's resume: what the pause hid comes back and the interrupted state returns;
     // delayed steps that fell due meanwhile run now.
     virtual void Resume();
+    // The moves open to a player at this moment; none while nothing can be played.
+    virtual std::vector<AutoPlayMove> AutoPlayMoves() const { return {}; }
 
     // The opponent's pirate flag arrived; a second arrival changes nothing.
     void ActivatePirateFlag() { pirateFlagWaiting = true; }
