@@ -24,16 +24,8 @@ namespace pq
 {
 namespace
 {
-constexpr float gateSeconds = 1.0f;
-constexpr float rocketHitDelay = 0.2f;
-constexpr Vec2 hiddenMarkPosition{0, -100000};
 // The largest colour palette the templates offer ("Palettes/Palette10").
 constexpr int largestPalette = 10;
-
-bool Contains(const std::vector<Color>& colors, Color color)
-{
-    return std::find(colors.begin(), colors.end(), color) != colors.end();
-}
 }
 
 void DynamicMemory::OnStart()
@@ -185,50 +177,25 @@ void DynamicMemory::SetupPaletteColors()
     paletteColors = library != nullptr
         ? library->GenerateListOfColors(static_cast<int>(palette->colorButtons.size()), wanted, flag->ColorsExceptions())
         : wanted;
-    const Handle<DynamicMemory> self(this);
-    palette->SetupButtonColors(paletteColors, [self](Color color, Node& button) {
-        if (DynamicMemory* mechanic = self.Get())
-        {
-            mechanic->OnClickColorButton(color, button);
-        }
-    });
-}
-
-void DynamicMemory::OnClickColorButton(Color color, Node& colorButton)
-{
-    MechanicKit::ChooseColor(GetDevice(), CurrentPalette(), color, colorButton, currentColor);
+    BindPaletteColors();
 }
 
 void DynamicMemory::OnFrame()
 {
-    if (gameState != GAME_STATE::Playing)
-    {
-        return;
-    }
-    const Input& input = GetDevice().Get<Input>();
+    const std::optional<Touch> touch = BeganTouch();
     Flag* flag = FlagInPlay();
-    if (!input.PointerPressed() || flag == nullptr)
+    if (!touch || flag == nullptr || currentColor == Color::Clear())
     {
         return;
     }
-    const Vec2 touch = input.PointerPosition();
-    Collider2D* hit = Physics2D::Probe(GetDevice(), touch);
-    if (currentColor == Color::Clear() || hit == nullptr || !hit->GetNode().CompareTag("Coloreable"))
-    {
-        return;
-    }
+    UiImage* image = ColoreableRegion(*touch);
     // Only the flag in play takes touches, not one on its way out nor the popup's.
-    if (hit->GetNode().GetComponentInParent<Flag>() != flag)
-    {
-        return;
-    }
-    UiImage* image = hit->GetNode().GetComponent<UiImage>();
-    if (image == nullptr)
+    if (image == nullptr || touch->hit->GetNode().GetComponentInParent<Flag>() != flag)
     {
         return;
     }
     StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-    services.PlayEffect("paint", touch, currentColor);
+    services.PlayEffect("paint", touch->point, currentColor);
     if (flag->IsCorrectTheColor(image, currentColor))
     {
         services.PlaySuccesSound();
@@ -315,13 +282,11 @@ void DynamicMemory::ColorSuccesBehaviour(UiImage* image, Color color)
     RemoveFirstFlagLeft();
     if (wildBoosterAmount > 0)
     {
-        allowBoosterWild = false;
-        LineTimeDelayer([this] { allowBoosterWild = true; }, gateSeconds);
+        ShutGate(allowBoosterWild);
     }
     if (rocketBoosterAmount > 0)
     {
-        allowBoosterRocket = false;
-        LineTimeDelayer([this] { allowBoosterRocket = true; }, gateSeconds);
+        ShutGate(allowBoosterRocket);
     }
     AddCompleted(flag->flagType);
     AddToMemory(flag);
@@ -430,109 +395,23 @@ void DynamicMemory::HintBooster()
     {
         return;
     }
-    allowBoosterHint = false;
+    ShutGate(allowBoosterHint);
     Dynamic::HintBooster();
     const ColorMapping& region = *unpainted[static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(unpainted.size())))];
-    const BoosterButtonUI* hint = GetStageManager()->hintBooster.Get();
-    GetDevice().Get<StageManagerServices>().PlayHintEffect(MechanicKit::WorldPositionOf(region.target3d), region.color,
-        hint != nullptr ? MechanicKit::WorldPositionOf(hint->target3d) : Vec2{});
-    LineTimeDelayer([this] { allowBoosterHint = true; }, gateSeconds);
-    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::ColorHint, gateSeconds);
+    PlayHintEffect(region);
+    StartCoolDown(INGAMEBOOSTERTYPE::ColorHint);
     ColorSuccesBehaviour(region.image.Get(), region.color);
 }
 
-std::vector<Color> DynamicMemory::RocketCandidates() const
+bool DynamicMemory::IsRocketTarget(Color color) const
 {
-    std::vector<Color> candidates;
-    const Palette* palette = CurrentPalette();
-    const Flag* flag = CurrentFlag();
-    if (palette == nullptr || flag == nullptr)
+    const Flag* flag = PaintedFlag();
+    if (flag == nullptr)
     {
-        return candidates;
+        return false;
     }
-    for (size_t i = 0; i < palette->colorButtons.size(); ++i)
-    {
-        const UiImage* image = palette->ButtonImageAt(i);
-        if (image == nullptr || Contains(colorsDestroyed, image->color) || Contains(candidates, image->color))
-        {
-            continue;
-        }
-        const Color c = image->color;
-        const bool flagColor = std::any_of(flag->ColorMap().begin(), flag->ColorMap().end(), [c](const ColorMapping& m) { return m.color == c; });
-        const bool paintedEverywhere = std::all_of(flag->ColorMap().begin(), flag->ColorMap().end(),
-            [c](const ColorMapping& m) { return m.color != c || m.targetedColor == c; });
-        if (!flagColor || paintedEverywhere)
-        {
-            candidates.push_back(c);
-        }
-    }
-    return candidates;
-}
-
-bool DynamicMemory::IsRocketBoosterAllowed() const
-{
-    return !RocketCandidates().empty();
-}
-
-void DynamicMemory::RocketBooster()
-{
-    Palette* palette = CurrentPalette();
-    if (FlagInPlay() == nullptr || palette == nullptr || !allowBoosterRocket || rocketBoosterAmount <= 0)
-    {
-        return;
-    }
-    std::vector<Color> candidates = RocketCandidates();
-    if (candidates.empty())
-    {
-        return;
-    }
-    allowBoosterRocket = false;
-    LineTimeDelayer([this] { allowBoosterRocket = true; }, gateSeconds);
-    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::Rocket, gateSeconds);
-    Dynamic::RocketBooster();
-    const size_t drawnIndex = static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(candidates.size())));
-    const Color drawn = candidates[drawnIndex];
-    colorsDestroyed.push_back(drawn);
-    size_t target = 0;
-    while (target < palette->colorButtons.size() && (palette->ButtonImageAt(target) == nullptr || palette->ButtonImageAt(target)->color != drawn))
-    {
-        ++target;
-    }
-    if (target < palette->colorButtons.size())
-    {
-        Node* button = palette->colorButtons[target].Get();
-        if (drawn == currentColor)
-        {
-            if (Node* mark = palette->currentColorMark.Get())
-            {
-                mark->rect.anchoredPosition = hiddenMarkPosition;
-            }
-            ResetCurrentColor();
-        }
-        const Vec2 hitPoint = target < palette->target3d.size() ? MechanicKit::WorldPositionOf(palette->target3d[target]) : button->WorldPosition();
-        StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-        services.PlayEffect("rocket", hitPoint, drawn);
-        // The button aimed at, in the palette it was aimed in.
-        const Handle<Palette> hitPalette(palette);
-        const Handle<Node> hitButton(button);
-        LineTimeDelayer([this, hitPoint, drawn] { GetDevice().Get<StageManagerServices>().PlayEffect("destroyColorButton", hitPoint, drawn); },
-            rocketHitDelay);
-        LineTimeDelayer(
-            [hitPalette, hitButton] {
-                Palette* p = hitPalette.Get();
-                Node* node = hitButton.Get();
-                if (p != nullptr && node != nullptr && p->IndexOfButton(node) >= 0)
-                {
-                    p->DisableColorButton(node);
-                }
-            },
-            2 * rocketHitDelay);
-    }
-    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(drawnIndex));
-    if (candidates.empty())
-    {
-        colorsDestroyed.clear();
-    }
+    const std::vector<Color>& colors = flag->GetFlagColors();
+    return std::find(colors.begin(), colors.end(), color) == colors.end() || IsColorDone(*flag, color);
 }
 
 void DynamicMemory::WildCardBooster()
@@ -544,34 +423,18 @@ void DynamicMemory::WildCardBooster()
         return;
     }
     Dynamic::WildCardBooster();
-    allowBoosterWild = false;
+    ShutGate(allowBoosterWild);
     if (hintBoosterAmount > 0)
     {
-        allowBoosterHint = false;
-        LineTimeDelayer([this] { allowBoosterHint = true; }, gateSeconds);
+        ShutGate(allowBoosterHint);
     }
     if (rocketBoosterAmount > 0)
     {
-        allowBoosterRocket = false;
-        LineTimeDelayer([this] { allowBoosterRocket = true; }, gateSeconds);
+        ShutGate(allowBoosterRocket);
     }
-    LineTimeDelayer([this] { allowBoosterWild = true; }, gateSeconds);
-    MechanicKit::StartCoolDown(GetStageManager(), INGAMEBOOSTERTYPE::WildCard, gateSeconds);
-    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-    services.PlayEffect("wild", {}, Color::White());
-    // The replaced flag takes no touch while it leaves.
-    flag->DisableAllColliders();
-    flag->DisableFlagAndClearColors();
-    AddToMemory(flag);
-    RemoveFirstFlagLeft();
-    const FLAG_TYPE wild = GetWildRandomFlag();
-    flagsLeft.insert(flagsLeft.begin(), wild);
-    wildFlags.push_back(wild);
-    DestroyCurrentPalette();
-    manager->DisableFlagName();
-    LeavePlay();
+    StartCoolDown(INGAMEBOOSTERTYPE::WildCard);
+    ExchangeFlagForWild();
     PlayStep([this] { PrepareNextFlag(); }, manager->GetNextFlagDelay());
-    services.PlayWildSoundWithDelay();
 }
 
 void DynamicMemory::Reset()
@@ -579,9 +442,7 @@ void DynamicMemory::Reset()
     // Dynamic::Reset stops the old attempt's routines (its memorise phase included) and calls
     // PrepareGame, which here would build a flag at once: the round routine builds it instead.
     CloseRoundPopup();
-    allowBoosterHint = true;
-    allowBoosterRocket = true;
-    allowBoosterWild = true;
+    OpenGates();
     resetting = true;
     Dynamic::Reset();
     resetting = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/stage/Dynamic.h"
+#include "game/mechanics/DynamicPainting.h"
 #include "game/stage/RoundMemoryPopup.h"
 
 #include <vector>
@@ -15,27 +15,19 @@ class UiImage;
 // time in grey with a palette of exactly their colours, repainted by touches on the flag in
 // play. It takes the stage's booster pack itself when the first round's play begins and shows
 // the booster bar after every memorise phase. It runs no clock and reports no local turn.
-class DynamicMemory : public Dynamic, public RoundMemorySource
+class DynamicMemory : public DynamicPainting, public RoundMemorySource
 {
 public:
     static constexpr int flagMemoryTime = 2;
 
     Handle<Node> roundMemoryPopup;
-    std::vector<Color> paletteColors;
-    Color currentColor = Color::Clear();
     bool isFirstPlay = true;
-    bool allowBoosterWild = true;
-    bool allowBoosterHint = true;
-    // Colours the rocket took off the palette; offered to it again once none is left to take.
-    std::vector<Color> colorsDestroyed;
-    bool allowBoosterRocket = true;
 
     void OnStart() override;
     void OnFrame() override;
     void PrepareGame() override;
     void WildCardBooster() override;
     void HintBooster() override;
-    void RocketBooster() override;
     void Reset() override;
     void CreatePalette() override;
     void CreateNextFlag() override;
@@ -47,12 +39,13 @@ public:
     bool TakeFirstPlay() override;
 
     void PrepareNextFlag();
-    void SetupPaletteColors();
-    void ResetCurrentColor() { currentColor = Color::Clear(); }
-    void OnClickColorButton(Color color, Node& colorButton);
+    void SetupPaletteColors() override;
     // The flags still to play in this round and in the rounds after it.
     int GetFlagsLeftInRounds() const;
-    bool IsRocketBoosterAllowed() const;
+
+protected:
+    // Decoys, and flag colours already painted everywhere they belong.
+    bool IsRocketTarget(Color color) const override;
 
 private:
     Routine PrepareGameDelayed();
@@ -60,9 +53,6 @@ private:
     void ColorSuccesBehaviour(UiImage* image, Color color);
     void OnWrongTouch(UiImage& image);
     void LivesOut();
-    // Colours of the palette the rocket may take: decoys, and flag colours already painted
-    // everywhere they belong.
-    std::vector<Color> RocketCandidates() const;
     void CloseRoundPopup();
 
     // Set while the base's retry runs, whose PrepareGame only reads the lose rule here.

@@ -202,7 +202,10 @@ bool PaintingFrame::RocketBoosterEffect()
             const UiImage* image = node->GetComponent<UiImage>();
             FrameDevice().Get<StageManagerServices>().PlayEffect("destroyColorButton", hitPoint,
                 image != nullptr ? image->color : Color::White());
-            p->DisableColorButton(node);
+            if (p->IndexOfButton(node) >= 0)
+            {
+                p->DisableColorButton(node);
+            }
             if (recheckChosenColorOnRocketHit && currentColor == drawn)
             {
                 clearChosen(*this, *p);
