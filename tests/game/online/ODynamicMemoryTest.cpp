@@ -57,6 +57,8 @@ protected:
     {
         memory.flagParent = match.flagParent;
         memory.paletteParent = match.paletteParent;
+        // Below the flag, as on the match screen, so that taps on its buttons reach them.
+        memory.paletteParent->rect.anchoredPosition = {0, 660};
         memory.popups = match.popups;
         memory.stage = onlinetest::Record(LEVELTYPE::Memory,
             {INGAMEBOOSTERTYPE::Rocket, INGAMEBOOSTERTYPE::ColorHint, INGAMEBOOSTERTYPE::WildCard, INGAMEBOOSTERTYPE::PirateFlag});
@@ -427,6 +429,65 @@ TEST_F(MemoryTest, BoostersActThroughTheirOneSecondGatesAndSpendOnlyWhenTheyAct)
     const int hints = mechanic.BoosterAmount(INGAMEBOOSTERTYPE::ColorHint);
     mechanic.HintBooster();
     EXPECT_EQ(mechanic.BoosterAmount(INGAMEBOOSTERTYPE::ColorHint), hints) << "nothing to hint between flags";
+}
+
+TEST_F(MemoryTest, AResumeRestoresWhatThePauseHidAndAPreviewStaysAPreview)
+{
+    ODynamicMemory& mechanic = Start();
+    harness.RunFor(1);
+    mechanic.Pause();
+    harness.RunFor(6);
+    EXPECT_EQ(mechanic.FlagInPlay(), nullptr) << "the round waits for the pause";
+    mechanic.Resume();
+    EXPECT_EQ(mechanic.GameState(), GAME_STATE::WaitingForPopup) << "still the preview";
+    ASSERT_TRUE(WaitForFlag(1));
+    EXPECT_EQ(mechanic.GameState(), GAME_STATE::Playing);
+
+    Flag* flag = mechanic.FlagInPlay();
+    Paint(flag->ColorMap().front(), true);
+    mechanic.Pause();
+    harness.RunFor(1.5);
+    EXPECT_FALSE(flag->GetNode().ActiveInHierarchy()) << "the pause hides the flag";
+    const int points = mechanic.ColorPoints();
+    harness.TouchWorld(flag->ColorMap().back().target3d->WorldPosition());
+    EXPECT_EQ(mechanic.ColorPoints(), points) << "no touch while paused";
+    mechanic.Resume();
+    harness.RunFor(1.5);
+    EXPECT_TRUE(flag->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(mechanic.GameState(), GAME_STATE::Playing);
+    const ColorMapping& painted = flag->ColorMap().front();
+    EXPECT_EQ(painted.image->color, painted.color) << "a painted region shows its colour";
+    EXPECT_EQ(PaintFlag(), FLAG_TYPE::Italy);
+}
+
+TEST_F(MemoryTest, TheBotsMovesAreTapsOnAColourThenOnARegion)
+{
+    ODynamicMemory& mechanic = Start();
+    EXPECT_TRUE(mechanic.AutoPlayMoves().empty()) << "nothing to play in a preview";
+    ASSERT_TRUE(WaitForFlag());
+    const std::vector<AutoPlayMove> moves = mechanic.AutoPlayMoves();
+    const size_t regions = mechanic.FlagInPlay()->ColorMap().size();
+    EXPECT_EQ(std::count_if(moves.begin(), moves.end(), [](const AutoPlayMove& m) { return m.right; }), static_cast<long>(regions));
+    const auto wrong = std::find_if(moves.begin(), moves.end(), [](const AutoPlayMove& m) { return !m.right; });
+    ASSERT_NE(wrong, moves.end());
+    for (const Vec2 tap : wrong->taps)
+    {
+        harness.TouchWorld(tap);
+    }
+    EXPECT_EQ(memory.sentLifes, (std::vector<int>{2})) << "a wrong move costs a life";
+    for (size_t i = 0; i < regions; ++i)
+    {
+        const std::vector<AutoPlayMove> now = mechanic.AutoPlayMoves();
+        const auto right = std::find_if(now.begin(), now.end(), [](const AutoPlayMove& m) { return m.right; });
+        ASSERT_NE(right, now.end()) << "move " << i;
+        ASSERT_EQ(right->taps.size(), 2u);
+        for (const Vec2 tap : right->taps)
+        {
+            harness.TouchWorld(tap);
+        }
+    }
+    EXPECT_EQ(memory.published, (std::vector<int>{1})) << "the right moves paint the flag";
+    EXPECT_TRUE(mechanic.AutoPlayMoves().empty()) << "nothing between flags";
 }
 
 TEST_F(MemoryTest, AStepPendingAtTheEndOfTheRunCreatesNothing)
