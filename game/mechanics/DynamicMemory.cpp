@@ -356,23 +356,9 @@ void DynamicMemory::ContinuePlaying()
 void DynamicMemory::ContinueAfterPause()
 {
     Dynamic::ContinueAfterPause();
-    // The pause's hide stops fades midway: each region shows where its fade was going.
     if (Flag* flag = FlagInPlay())
     {
-        for (const ColorMapping& region : flag->ColorMap())
-        {
-            if (UiImage* image = region.image.Get())
-            {
-                if (region.targetedColor == region.color)
-                {
-                    flag->SetupColorDirectly(image, region.color);
-                }
-                else
-                {
-                    flag->SetupStartColorForSingle(image);
-                }
-            }
-        }
+        MechanicKit::SettleRegionColors(*flag);
     }
 }
 

@@ -74,4 +74,22 @@ void MechanicKit::ChooseColor(Device& device, Palette* palette, Color color, Nod
     }
     services.PlayColorButtonSound();
 }
+
+void MechanicKit::SettleRegionColors(Flag& flag)
+{
+    for (const ColorMapping& region : flag.ColorMap())
+    {
+        if (UiImage* image = region.image.Get())
+        {
+            if (region.targetedColor == region.color)
+            {
+                flag.SetupColorDirectly(image, region.color);
+            }
+            else
+            {
+                flag.SetupStartColorForSingle(image);
+            }
+        }
+    }
+}
 }

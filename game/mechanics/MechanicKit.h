@@ -10,6 +10,7 @@ namespace pq
 {
 class Device;
 class Dynamic;
+class Flag;
 class Node;
 class Palette;
 class StageManager;
@@ -36,5 +37,8 @@ public:
     // Decodes the images of flags about to be shown, one flag a frame, so that the frame that
     // shows them finds them ready instead of decoding them all at once.
     static Routine WarmFlagImages(Device& device, std::vector<FLAG_TYPE> flags);
+    // A pause's hide stops a flag's fades midway: each region is shown where its fade was going,
+    // its true colour when painted right, else its grey.
+    static void SettleRegionColors(Flag& flag);
 };
 }

@@ -83,6 +83,7 @@ public:
     std::string settingsPopupTemplate = "SettingsPopup";
     std::string floatingTextTemplate = "Hud/FloatingText";
     std::string countDownTemplate = "Hud/CountDown";
+    std::string pirateFlagFrameTemplate = "OnLine/PirateFlagFrame";
     // Texts of the scene that show a localized text, filled in when the scene begins.
     std::vector<std::pair<Handle<Text>, LOCALIZED_TEXT>> localizedTexts;
     // The statistics panel's values, filled in from the player's statistics when the scene begins.
@@ -110,6 +111,7 @@ public:
     LEVELTYPE LevelType() const { return levelType; }
     const std::vector<FLAG_TYPE>& LevelFlags() const { return levelFlags; }
     bool GameStarted() const { return gameStarted; }
+    BoosterButtonUI* BoosterButton(INGAMEBOOSTERTYPE booster) const { return ButtonOf(booster); }
 
     // The connection manager's step: the device's own networked player.
     void InstantiatePlayer(int playerIndex);

@@ -162,6 +162,26 @@ double OnLineStageManagerPort::NextFlagDelay() const
     return manager.Get() != nullptr ? manager->GetNextFlagDelay() : OnlineMatchPort::NextFlagDelay();
 }
 
+double OnLineStageManagerPort::HideFlagDelay() const
+{
+    return manager.Get() != nullptr ? manager->GetHideFlagDelay() : OnlineMatchPort::HideFlagDelay();
+}
+
+double OnLineStageManagerPort::CloseMemoryPopupDelay() const
+{
+    return manager.Get() != nullptr ? manager->GetCloseMemoryPopupDelay() : OnlineMatchPort::CloseMemoryPopupDelay();
+}
+
+std::string OnLineStageManagerPort::RoundMemoryPopupTemplate() const
+{
+    return manager.Get() != nullptr ? manager->memoryRoundPopupTemplate : OnlineMatchPort::RoundMemoryPopupTemplate();
+}
+
+std::string OnLineStageManagerPort::PirateFlagFrame() const
+{
+    return manager.Get() != nullptr ? manager->pirateFlagFrameTemplate : std::string();
+}
+
 void OnLineStageManagerPort::UpdateBoosterUI(INGAMEBOOSTERTYPE booster, int amount)
 {
     if (OnLineStageManager* m = manager.Get())
@@ -310,5 +330,18 @@ void OnLineStageManagerPort::EnableColorPointsUI()
     {
         m->EnableColorPointsUI();
     }
+}
+
+void OnLineStageManagerPort::CreateCountDown(float seconds)
+{
+    if (OnLineStageManager* m = manager.Get())
+    {
+        m->CreateCountDown(seconds);
+    }
+}
+
+BoosterButtonUI* OnLineStageManagerPort::BoosterButton(INGAMEBOOSTERTYPE booster) const
+{
+    return manager.Get() != nullptr ? manager->BoosterButton(booster) : nullptr;
 }
 }

@@ -35,6 +35,10 @@ public:
     OnlineResultData ResultShown() const override;
     double LoseDelay() const override;
     double NextFlagDelay() const override;
+    double HideFlagDelay() const override;
+    double CloseMemoryPopupDelay() const override;
+    std::string RoundMemoryPopupTemplate() const override;
+    std::string PirateFlagFrame() const override;
 
     void UpdateBoosterUI(INGAMEBOOSTERTYPE booster, int amount) override;
     void StartBoosterEffect(INGAMEBOOSTERTYPE booster, int amount) override;
@@ -54,6 +58,8 @@ public:
     void EnableColorPointsUI() override;
     void RemoveLife(int lifes) override;
     void UpdateLifes(int lifes) override;
+    void CreateCountDown(float seconds) override;
+    BoosterButtonUI* BoosterButton(INGAMEBOOSTERTYPE booster) const override;
 
 private:
     Device& device;

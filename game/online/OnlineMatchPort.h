@@ -8,6 +8,7 @@
 
 namespace pq
 {
+class BoosterButtonUI;
 class ColorPointsUI;
 class Flag;
 class Node;
@@ -47,6 +48,14 @@ public:
     virtual OnlineResultData ResultShown() const = 0;
     virtual double LoseDelay() const { return 1.5; }
     virtual double NextFlagDelay() const { return 0.5; }
+    // The memory rounds: the last flag of a round leaves before the next preview, and the preview
+    // closes before the round's first flag comes.
+    virtual double HideFlagDelay() const { return 0.5; }
+    virtual double CloseMemoryPopupDelay() const { return 0.5; }
+    // The template of a memory round's preview.
+    virtual std::string RoundMemoryPopupTemplate() const { return "ORoundMemoryPopup"; }
+    // The template of the frame a pirate flag wears; empty for none.
+    virtual std::string PirateFlagFrame() const { return {}; }
 
     // The heads-up.
     virtual void UpdateBoosterUI(INGAMEBOOSTERTYPE, int) {}
@@ -71,5 +80,8 @@ public:
     virtual void UpdateLifes(int) {}
     // The template of the which-flag question's pirate mark; empty for none.
     virtual std::string PirateFlagFrameWichFlag() const { return {}; }
+    // The count-down over a memory round's preview.
+    virtual void CreateCountDown(float) {}
+    virtual BoosterButtonUI* BoosterButton(INGAMEBOOSTERTYPE) const { return nullptr; }
 };
 }

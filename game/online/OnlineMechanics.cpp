@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "game/data/EnumNames.h"
 #include "game/online/ODynamic.h"
+#include "game/online/ODynamicMemory.h"
 #include "game/online/ODynamicWichFlag.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::OneByFull:
         return {"ODynamicOneByFull", nullptr};
     case LEVELTYPE::Memory:
-        return {"ODynamicMemory", nullptr};
+        return {"ODynamicMemory", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicMemory>(); }};
     default:
         return {};
     }

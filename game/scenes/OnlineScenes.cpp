@@ -303,11 +303,13 @@ void BuildMatchScene(Device& device)
         SceneKit::Place(*node, size, position);
         return node;
     };
-    manager->flagNameParent = area("FlagNameParent", {900, 120}, {0, -250});
-    manager->flagParent = area("FlagParent", {1000, 660}, {0, 60});
+    // The name banner between the lives and the flag, the flag clear of it and of the palette.
+    manager->flagNameParent = area("FlagNameParent", {900, 120}, {0, -290});
+    manager->flagParent = area("FlagParent", {1000, 660}, {0, 80});
     manager->paletteParent = area("PaletteParent", {1040, 300}, {0, 560});
     manager->flagAlertParent = area("FlagAlertParent", {700, 130}, {0, -120});
-    manager->countDownMemoryParent = area("CountDownMemoryParent", {200, 200}, {0, -120});
+    // Below the round preview's card, where the palette comes after it.
+    manager->countDownMemoryParent = area("CountDownMemoryParent", {200, 200}, {0, 580});
     network->textParent = area("StatusTextParent", {900, 120}, {0, 560});
 
     if (Node* turn = device.Instantiate("Hud/CountDown", &canvas))

@@ -18,18 +18,18 @@ constexpr float cardScale = 1.6f;
 constexpr Vec2 cardSize{600, 560};
 constexpr float gridCentre = 70;
 constexpr float textCentre = -305;
+}
 
-void BuildRoundMemoryPopup(Node& root)
+void BuildRoundMemoryCard(Node& root, RoundMemoryPopup& popup)
 {
     root.rect.Stretch();
     SceneKit::PopupAnimator(root);
     SceneKit::Backdrop(root, "Backdrop", SceneKit::dim);
-    auto* popup = root.AddComponent<RoundMemoryPopup>();
 
     UiImage* card = SceneKit::Card(root, "PopupBg", SceneKit::paper, cardSize, {}, 36);
     card->GetNode().rect.localScale = {cardScale, cardScale};
     card->raycastTarget = false;
-    popup->popupBgRect = &card->GetNode();
+    popup.popupBgRect = &card->GetNode();
 
     const LocalizationManager* localization = LocalizationManager::Instance();
     const std::string memorize = localization != nullptr ? localization->GetLocalizedValue(LOCALIZED_TEXT::tut2Step1) : std::string();
@@ -40,7 +40,7 @@ void BuildRoundMemoryPopup(Node& root)
     text->maxSize = 54;
     text->raycastTarget = false;
     text->GetNode().SetActive(false);
-    popup->memorizeText = text;
+    popup.memorizeText = text;
 
     const Vec2 flag = FlagTemplateBuilder::flagSize;
     const Vec2 spacing{60, 60};
@@ -54,8 +54,15 @@ void BuildRoundMemoryPopup(Node& root)
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 3;
     grid->childAlignment = Alignment::MiddleCenter;
-    popup->flagsGroup = flags;
-    popup->gridGroup = grid;
+    popup.flagsGroup = flags;
+    popup.gridGroup = grid;
+}
+
+namespace
+{
+void BuildRoundMemoryPopup(Node& root)
+{
+    BuildRoundMemoryCard(root, *root.AddComponent<RoundMemoryPopup>());
 }
 }
 

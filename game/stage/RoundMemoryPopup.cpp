@@ -21,8 +21,7 @@ void RoundMemoryPopup::OnStart()
 {
     Device& device = GetDevice();
     device.Get<StageManagerServices>().PlaySlideSound();
-    Dynamic* dynamic = device.FindObjectOfType<Dynamic>();
-    auto* source = dynamic_cast<RoundMemorySource*>(dynamic);
+    RoundMemorySource* source = FindSource();
     if (source == nullptr)
     {
         Log::Error("The round memory popup found no memory mechanic; it shows no flag");
@@ -45,6 +44,11 @@ void RoundMemoryPopup::OnStart()
             flag->DisableAllColliders();
         }
     }
+}
+
+RoundMemorySource* RoundMemoryPopup::FindSource() const
+{
+    return dynamic_cast<RoundMemorySource*>(GetDevice().FindObjectOfType<Dynamic>());
 }
 
 void RoundMemoryPopup::Layout(size_t flagCount)

@@ -38,6 +38,10 @@ public:
     // "Close", the slide sound, and the popup goes 1 s later.
     void Close();
 
+protected:
+    // The mechanic whose round is shown: the stage's memory mechanic here.
+    virtual RoundMemorySource* FindSource() const;
+
 private:
     void Layout(size_t flagCount);
 };
