@@ -2,7 +2,6 @@
 
 #include "game/data/GameEnumerations.h"
 
-#include <set>
 #include <span>
 #include <string_view>
 #include <utility>
