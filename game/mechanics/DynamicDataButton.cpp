@@ -134,7 +134,7 @@ std::vector<std::string> DynamicDataButton::WrongAnswers(const FlagDO& shown, si
         const std::function<std::string(const FLAG_CONTINENT&)> name = [localization](const FLAG_CONTINENT& continent) {
             return localization->GetContinentName(continent);
         };
-        for (FLAG_CONTINENT continent : QuizDraw::DrawDistinct(QuizDraw::WrongContinents(shown), count, random, name))
+        for (FLAG_CONTINENT continent : QuizDraw::DrawDistinct(QuizDraw::WrongContinents(shown, *localization), count, random, name))
         {
             texts.push_back(name(continent));
         }

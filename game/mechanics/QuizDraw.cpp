@@ -1,6 +1,7 @@
 #include "game/mechanics/QuizDraw.h"
 
 #include "game/data/LocalizationManager.h"
+#include "game/data/LookAlikeFlags.h"
 
 namespace pq
 {
@@ -26,16 +27,14 @@ std::vector<FLAG_TYPE> QuizDraw::AskableFlags(const LocalizationManager& localiz
     return flags;
 }
 
-bool QuizDraw::SamePicture(FLAG_TYPE a, FLAG_TYPE b)
-{
-    return (a == FLAG_TYPE::Romania && b == FLAG_TYPE::Chad) || (a == FLAG_TYPE::Chad && b == FLAG_TYPE::Romania);
-}
-
 std::vector<FLAG_TYPE> QuizDraw::OtherFlags(FLAG_TYPE shown, const std::vector<FLAG_TYPE>& excluded,
     const LocalizationManager& localization)
 {
+    const LookAlikeFlags& lookAlikes = LookAlikeFlags::Current();
     std::vector<FLAG_TYPE> flags = AskableFlags(localization);
-    std::erase_if(flags, [&](FLAG_TYPE flag) { return flag == shown || SamePicture(flag, shown) || Contains(excluded, flag); });
+    std::erase_if(flags, [&](FLAG_TYPE flag) {
+        return flag == shown || lookAlikes.LookAlike(flag, shown) || Contains(excluded, flag);
+    });
     return flags;
 }
 
@@ -43,9 +42,10 @@ std::vector<FLAG_TYPE> QuizDraw::WrongFlags(const FlagDO& shown, bool capital, c
 {
     const std::vector<FLAG_TYPE>& shared = capital ? shown.CapitalSharedWith() : shown.NameSharedWith();
     const std::string& right = capital ? shown.CapitalCity() : shown.Name();
+    const LookAlikeFlags& lookAlikes = LookAlikeFlags::Current();
     std::vector<FLAG_TYPE> flags = AskableFlags(localization);
     std::erase_if(flags, [&](FLAG_TYPE flag) {
-        if (flag == shown.Flag() || SamePicture(flag, shown.Flag()) || Contains(shared, flag))
+        if (flag == shown.Flag() || lookAlikes.LookAlike(flag, shown.Flag()) || Contains(shared, flag))
         {
             return true;
         }
@@ -55,16 +55,22 @@ std::vector<FLAG_TYPE> QuizDraw::WrongFlags(const FlagDO& shown, bool capital, c
     return flags;
 }
 
-std::vector<FLAG_CONTINENT> QuizDraw::WrongContinents(const FlagDO& shown)
+std::vector<FLAG_CONTINENT> QuizDraw::WrongContinents(const FlagDO& shown, const LocalizationManager& localization)
 {
+    std::vector<FLAG_CONTINENT> excluded = shown.OtherContinents();
+    excluded.push_back(shown.FlagGroup());
+    for (FLAG_TYPE alike : LookAlikeFlags::Current().Of(shown.Flag()))
+    {
+        if (const std::shared_ptr<const FlagDO> data = localization.GetFlagData(alike))
+        {
+            excluded.push_back(data->FlagGroup());
+        }
+    }
     std::vector<FLAG_CONTINENT> continents;
     for (FLAG_CONTINENT continent :
         {FLAG_CONTINENT::Africa, FLAG_CONTINENT::America, FLAG_CONTINENT::Asia, FLAG_CONTINENT::Europe, FLAG_CONTINENT::Oceania})
     {
-        const auto& others = shown.OtherContinents();
-        const bool twinsContinent = (shown.Flag() == FLAG_TYPE::Romania && continent == FLAG_CONTINENT::Africa) ||
-            (shown.Flag() == FLAG_TYPE::Chad && continent == FLAG_CONTINENT::Europe);
-        if (continent != shown.FlagGroup() && !twinsContinent && std::find(others.begin(), others.end(), continent) == others.end())
+        if (std::find(excluded.begin(), excluded.end(), continent) == excluded.end())
         {
             continents.push_back(continent);
         }

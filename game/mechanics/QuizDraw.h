@@ -19,20 +19,17 @@ class QuizDraw
 public:
     // Flag types that a quiz can show: those with a record in the language's flag data.
     static std::vector<FLAG_TYPE> AskableFlags(const LocalizationManager& localization);
-    // Romania and Chad have the same picture; neither is offered beside the other.
-    static bool SamePicture(FLAG_TYPE a, FLAG_TYPE b);
-
     // Other flags for a named-flag question: askable, not `excluded` (the flags still to ask),
-    // not the shown flag's picture twin.
+    // none that looks like the shown flag (`LookAlikeFlags`).
     static std::vector<FLAG_TYPE> OtherFlags(FLAG_TYPE shown, const std::vector<FLAG_TYPE>& excluded,
         const LocalizationManager& localization);
-    // Wrong flags for a capital (or country) question: askable, not the shown flag or its
-    // picture twin, not a flag whose capital (name) is listed as shared, and never one whose
+    // Wrong flags for a capital (or country) question: askable, not the shown flag or one that
+    // looks like it, not a flag whose capital (name) is listed as shared, and never one whose
     // text reads as the right answer.
     static std::vector<FLAG_TYPE> WrongFlags(const FlagDO& shown, bool capital, const LocalizationManager& localization);
     // Wrong continents: the five inhabited ones without the flag's own, its other continents
-    // and, for the two flags of one picture, the continent of the other.
-    static std::vector<FLAG_CONTINENT> WrongContinents(const FlagDO& shown);
+    // and the continent of every flag that looks like it (that picture could be either).
+    static std::vector<FLAG_CONTINENT> WrongContinents(const FlagDO& shown, const LocalizationManager& localization);
 
     // Up to `count` entries drawn uniformly without repeat; entries whose `text` equals one
     // already drawn are dropped, so no two answers read alike. Fewer come back when the list

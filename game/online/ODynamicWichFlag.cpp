@@ -4,24 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
+#include "game/data/LookAlikeFlags.h"
 #include "game/online/OnlineMatchPort.h"
 #include "game/stage/FlagFactory.h"
 #include "game/stage/PaletteWC.h"
 #include "game/stage/StageManagerServices.h"
 
 #include <algorithm>
-#include <array>
 #include <numeric>
 
 namespace pq
 {
 namespace
 {
-constexpr std::array<std::pair<FLAG_TYPE, FLAG_TYPE>, 2> lookAlikes = {{
-    {FLAG_TYPE::Chad, FLAG_TYPE::Romania},
-    {FLAG_TYPE::Indonesia, FLAG_TYPE::Monaco},
-}};
-
 Button* ButtonOf(const Handle<Node>& node)
 {
     return node.Get() != nullptr ? node->GetComponent<Button>() : nullptr;
@@ -35,14 +30,12 @@ bool Contains(std::span<const FLAG_TYPE> list, FLAG_TYPE flag)
 
 std::span<const std::pair<FLAG_TYPE, FLAG_TYPE>> ODynamicWichFlag::LookAlikePairs()
 {
-    return lookAlikes;
+    return LookAlikeFlags::Current().Pairs();
 }
 
 bool ODynamicWichFlag::LookAlike(FLAG_TYPE a, FLAG_TYPE b)
 {
-    return std::any_of(lookAlikes.begin(), lookAlikes.end(), [&](const auto& pair) {
-        return (pair.first == a && pair.second == b) || (pair.first == b && pair.second == a);
-    });
+    return LookAlikeFlags::Current().LookAlike(a, b);
 }
 
 void ODynamicWichFlag::OnStart()

@@ -2,6 +2,8 @@
 // missions and challenge, the local and online match records, and the scene data lists. Each
 // rule collects every offending entry by file and key, so one run shows everything that is wrong.
 
+#include "tests/content/ContentFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -63,8 +65,6 @@ constexpr std::array<std::string_view, 229> kFlagNames = {
     "England", "Crimea", "Sakha", "Tatarstan"};
 
 constexpr int kFirstExtraFlag = 206;
-constexpr int kRomania = 147;
-constexpr int kChad = 35;
 constexpr int kAntarctica = 215;
 constexpr int kEuropeanUnion28 = 217;
 
@@ -858,6 +858,7 @@ void StagesPlayDistinctBaseFlags(const Catalogue& c, Problems& problems)
 
 void RecordsRespectTheirMechanic(const Catalogue& c, Problems& problems)
 {
+    const pq::LookAlikeFlags lookAlikes = content::ShippedLookAlikes();
     for (const Stage* stage : AllStages(c))
     {
         const int type = stage->Type();
@@ -885,12 +886,12 @@ void RecordsRespectTheirMechanic(const Catalogue& c, Problems& problems)
         }
         if (type == ContinentOf)
         {
-            // Wrong continents are drawn among five, never the flag's own, and Romania and Chad
-            // each exclude one more.
+            // Wrong continents are drawn among five, never the flag's own, and each flag that
+            // looks like it may exclude one more.
             const int answers = Buttons(stage->Palette());
             for (int f : stage->Flags())
             {
-                const int available = 1 + 4 - ((f == kRomania || f == kChad) ? 1 : 0);
+                const int available = 1 + 4 - int(lookAlikes.Of(static_cast<pq::FLAG_TYPE>(f)).size());
                 if (answers > available)
                     problems.Add(stage->file, "palette",
                                  std::to_string(answers) + " continent answers for " + FlagName(f));

@@ -1,5 +1,5 @@
-#include <SDL.h>
-#include <SDL_image.h>
+#include "tests/content/ContentFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -247,34 +247,16 @@ TEST_F(FlagsContent, LayoutGroupMembersHaveTheirTemplatesRegions)
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
-struct SurfaceFree
-{
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-
 // The alpha channel of a PNG, or nothing when it cannot be read.
 std::vector<std::uint8_t> ReadAlpha(const fs::path& path, int& width, int& height)
 {
-    std::unique_ptr<SDL_Surface, SurfaceFree> loaded(IMG_Load(path.string().c_str()));
-    if (!loaded)
+    const content::Picture picture = content::ReadPicture(path);
+    width = picture.width;
+    height = picture.height;
+    std::vector<std::uint8_t> alpha;
+    for (std::size_t p = 3; p < picture.rgba.size(); p += 4)
     {
-        return {};
-    }
-    std::unique_ptr<SDL_Surface, SurfaceFree> rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba)
-    {
-        return {};
-    }
-    width = rgba->w;
-    height = rgba->h;
-    std::vector<std::uint8_t> alpha(std::size_t(width) * height);
-    for (int y = 0; y < height; ++y)
-    {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
-        for (int x = 0; x < width; ++x)
-        {
-            alpha[std::size_t(y) * width + x] = row[x * 4 + 3];
-        }
+        alpha.push_back(picture.rgba[p]);
     }
     return alpha;
 }

@@ -40,22 +40,20 @@ int AnswerButtons(int palette)
 }
 
 // The wrong continents a flag can be offered: the five inhabited ones without its own, its
-// other continents and, for the two flags of one picture, the continent of the other.
-int WrongContinents(const nlohmann::json& flag)
+// other continents and the continent of each flag that looks like it.
+int WrongContinents(const nlohmann::json& flag, const std::map<int, nlohmann::json>& flags, const pq::LookAlikeFlags& lookAlikes)
 {
     std::set<int> excluded = {flag.value("flagGroup", 0)};
     for (const auto& other : flag.value("otherContinents", nlohmann::json::array()))
     {
         excluded.insert(other.get<int>());
     }
-    const int type = flag.value("flag", -1);
-    if (type == static_cast<int>(pq::FLAG_TYPE::Romania))
+    for (const pq::FLAG_TYPE alike : lookAlikes.Of(static_cast<pq::FLAG_TYPE>(flag.value("flag", -1))))
     {
-        excluded.insert(static_cast<int>(pq::FLAG_CONTINENT::Africa));
-    }
-    if (type == static_cast<int>(pq::FLAG_TYPE::Chad))
-    {
-        excluded.insert(static_cast<int>(pq::FLAG_CONTINENT::Europe));
+        if (const auto found = flags.find(static_cast<int>(alike)); found != flags.end())
+        {
+            excluded.insert(found->second.value("flagGroup", 0));
+        }
     }
     int count = 0;
     for (int continent = 1; continent <= 5; ++continent)
@@ -64,10 +62,12 @@ int WrongContinents(const nlohmann::json& flag)
     }
     return count;
 }
+
 }
 
 TEST(QuizStagesContent, ContinentStagesHaveAsManyAnswersAsTheirFlagsCanOffer)
 {
+    const pq::LookAlikeFlags lookAlikes = content::ShippedLookAlikes();
     for (const std::string& language : content::Languages)
     {
         std::map<int, nlohmann::json> flags;
@@ -91,7 +91,7 @@ TEST(QuizStagesContent, ContinentStagesHaveAsManyAnswersAsTheirFlagsCanOffer)
                 {
                     const auto found = flags.find(flag.get<int>());
                     ASSERT_NE(found, flags.end()) << id << ": flag " << flag << " has no flag data in " << language;
-                    EXPECT_GE(WrongContinents(found->second) + 1, buttons) << id << ": flag " << flag << " in " << language;
+                    EXPECT_GE(WrongContinents(found->second, flags, lookAlikes) + 1, buttons) << id << ": flag " << flag << " in " << language;
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include "tools/flagc/FlagAnalyzer.h"
 #include "tools/flagc/FlagCatalog.h"
 #include "tools/flagc/FlagWriter.h"
+#include "tools/flagc/LookAlikeFinder.h"
 #include "tools/flagc/WrongColoringPlanner.h"
 
 #include <nlohmann/json.hpp>
@@ -228,6 +229,7 @@ int FlagCompiler::Run(const CompileOptions& options, std::ostream& log)
     const auto& flags = catalog->flags;
     std::vector<FlagModel> models(flags.size());
     std::vector<ContactSheet::Cell> cells(flags.size());
+    std::vector<Image> smallRenders(flags.size());
     const int jobs = options.jobs > 0 ? options.jobs : int(std::max(1U, std::thread::hardware_concurrency()));
 
     const auto compile = [&](std::size_t i, const std::optional<LayoutShape>& layout) {
@@ -241,6 +243,10 @@ int FlagCompiler::Run(const CompileOptions& options, std::ostream& log)
             model.errors.push_back(writeError);
         }
         cells[i] = ContactSheet::MakeCell(model, *library);
+        if (!model.map.region.empty())
+        {
+            smallRenders[i] = LookAlikeFinder::SmallRender(FlagWriter::Preview(model, *library));
+        }
         model.grid = ColorGrid{};
         model.map = RegionMap{};
         models[i] = std::move(model);
@@ -363,17 +369,28 @@ int FlagCompiler::Run(const CompileOptions& options, std::ostream& log)
         cells[i].failed = !model.errors.empty();
     });
 
-    auto index = nlohmann::ordered_json::array();
+    std::vector<std::string> names;
     for (const auto& flag : flags)
     {
-        index.push_back(flag.name);
+        names.push_back(flag.name);
     }
+    const nlohmann::ordered_json index = names;
     {
         std::ofstream out(fs::path(options.assetsDir) / "Flags" / "index.json", std::ios::binary | std::ios::trunc);
         out << index.dump();
         if (!out)
         {
             log << "flagc: cannot write the flag index\n";
+            failed = true;
+        }
+    }
+    const auto lookAlikes = LookAlikeFinder::Find(smallRenders);
+    {
+        std::ofstream out(fs::path(options.assetsDir) / "Flags" / "LookAlikes.json", std::ios::binary | std::ios::trunc);
+        out << LookAlikeFinder::ToJson(lookAlikes, names).dump();
+        if (!out)
+        {
+            log << "flagc: cannot write the look-alike list\n";
             failed = true;
         }
     }
@@ -409,6 +426,14 @@ int FlagCompiler::Run(const CompileOptions& options, std::ostream& log)
             failed = true;
         }
     }
+    report << "look-alikes " << lookAlikes.size() << ":";
+    for (const auto& pair : lookAlikes)
+    {
+        char share[32];
+        std::snprintf(share, sizeof share, " %.1f%%", pair.differingShare * 100);
+        report << " " << names[std::size_t(pair.first)] << "/" << names[std::size_t(pair.second)] << share;
+    }
+    report << "\n";
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ostringstream totals;

@@ -300,12 +300,12 @@ TEST_F(QuizTest, WrongAnswersAreNeverAlsoRight)
     quiz.stage.Start("w1s5b");
     const LocalizationManager& localization = *LocalizationManager::Instance();
     const auto russia = localization.GetFlagData(FLAG_TYPE::Russia);
-    const auto continents = QuizDraw::WrongContinents(*russia);
+    const auto continents = QuizDraw::WrongContinents(*russia, localization);
     EXPECT_EQ(std::count(continents.begin(), continents.end(), FLAG_CONTINENT::Asia), 0) << "Russia lies in Asia too";
     EXPECT_EQ(std::count(continents.begin(), continents.end(), FLAG_CONTINENT::Europe), 0);
-    const auto romania = QuizDraw::WrongContinents(*localization.GetFlagData(FLAG_TYPE::Romania));
+    const auto romania = QuizDraw::WrongContinents(*localization.GetFlagData(FLAG_TYPE::Romania), localization);
     EXPECT_EQ(romania, (std::vector<FLAG_CONTINENT>{FLAG_CONTINENT::America, FLAG_CONTINENT::Asia, FLAG_CONTINENT::Oceania}));
-    const auto chad = QuizDraw::WrongContinents(*localization.GetFlagData(FLAG_TYPE::Chad));
+    const auto chad = QuizDraw::WrongContinents(*localization.GetFlagData(FLAG_TYPE::Chad), localization);
     EXPECT_EQ(chad, (std::vector<FLAG_CONTINENT>{FLAG_CONTINENT::America, FLAG_CONTINENT::Asia, FLAG_CONTINENT::Oceania}));
 
     const auto uk = localization.GetFlagData(FLAG_TYPE::UnitedKingdom);
