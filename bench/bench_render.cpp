@@ -92,6 +92,7 @@ void SoftwareStageFrameAtFullSize(benchmark::State& state)
     state.SetLabel(spared ? "copies kept" : "scaled every frame, as before");
     state.counters["commands"] = static_cast<double>(list.commands.size());
     state.counters["copies"] = static_cast<double>(game.renderer->ScaledImageCount());
+    state.counters["copiesMiB"] = static_cast<double>(game.renderer->ScaledImageBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(SoftwareStageFrameAtFullSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -178,8 +178,7 @@ bool SdlRenderer::Open()
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-               (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     device.SetCanvasSize(CanvasSizeForOutput());
     return true;
 }
@@ -659,6 +658,16 @@ SDL_Texture* SdlRenderer::MakeScaled(SDL_Texture* source, const SDL_Rect& from, 
         return nullptr;
     }
     return made;
+}
+
+size_t SdlRenderer::ScaledImageBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& [key, copy] : scaled)
+    {
+        bytes += static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+    }
+    return bytes;
 }
 
 void SdlRenderer::ForgetUnshownScaled()

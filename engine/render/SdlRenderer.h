@@ -88,6 +88,8 @@ public:
     uint32_t WindowId() const;
     size_t CachedTextureCount() const { return textures.size(); }
     size_t ScaledImageCount() const { return scaled.size(); }
+    // The memory the kept scaled copies hold.
+    size_t ScaledImageBytes() const;
     uint64_t FramesDrawn() const { return framesDrawn; }
 
 private:
