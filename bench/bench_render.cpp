@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-// What drawing costs: a stage frame drawn in software at the full 1080x1920, a still stage
-// frame in a window (nothing changed, so nothing is drawn), and the first drawn frame of the
-// game from a fresh device.
+// What drawing costs: a stage frame drawn in software at the full 1080x1920 (unchanged, and with
+// a region being painted), a still stage frame in a window (nothing changed, so nothing is
+// drawn), and the first drawn frame of the game from a fresh device.
 namespace
 {
 using namespace pq;
@@ -59,24 +59,76 @@ struct GameDevice
     }
 };
 
-void SoftwareStageFrameAtFullSize(benchmark::State& state)
+// The stage's draw list two seconds in; false, with the benchmark skipped, without a renderer.
+bool StageList(GameDevice& game, benchmark::State& state, DrawList& list)
 {
-    GameDevice game("StageScene", "w1s20", RendererOptions{.offscreen = true, .width = 1080, .height = 1920});
     if (game.renderer == nullptr)
     {
         state.SkipWithError("no offscreen renderer");
-        return;
+        return false;
     }
     game.Run(2);
-    DrawList list;
     CollectSceneDrawList(game.device, list);
+    return true;
+}
+
+// A stage frame drawn again and again in software at the full 1080x1920: with scaled, tinted
+// copies kept and hidden quads skipped (1), or each image scaled and tinted in every frame (0),
+// as before those existed.
+void SoftwareStageFrameAtFullSize(benchmark::State& state)
+{
+    const bool spared = state.range(0) != 0;
+    GameDevice game("StageScene", "w1s20",
+        RendererOptions{.offscreen = true, .width = 1080, .height = 1920, .keepScaledImages = spared, .skipHiddenQuads = spared});
+    DrawList list;
+    if (!StageList(game, state, list))
+    {
+        return;
+    }
     for (auto _ : state)
     {
         game.renderer->Render(list);
     }
+    state.SetLabel(spared ? "copies kept" : "scaled every frame, as before");
     state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["copies"] = static_cast<double>(game.renderer->ScaledImageCount());
+    state.counters["copiesMiB"] = static_cast<double>(game.renderer->ScaledImageBytes()) / (1024.0 * 1024.0);
 }
-BENCHMARK(SoftwareStageFrameAtFullSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(SoftwareStageFrameAtFullSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The frame of a tap that paints: the largest flag region takes a new colour in every frame, so
+// it is drawn scaled and tinted while the rest of the stage comes from kept copies.
+void SoftwareStageFrameWithARegionPainted(benchmark::State& state)
+{
+    GameDevice game("StageScene", "w1s20", RendererOptions{.offscreen = true, .width = 1080, .height = 1920});
+    DrawList list;
+    if (!StageList(game, state, list))
+    {
+        return;
+    }
+    DrawCommand* region = nullptr;
+    for (DrawCommand& command : list.commands)
+    {
+        const bool tinted = command.color.r != 255 || command.color.g != 255 || command.color.b != 255;
+        if (command.image && tinted && (region == nullptr || command.local.w * command.local.h > region->local.w * region->local.h))
+        {
+            region = &command;
+        }
+    }
+    if (region == nullptr)
+    {
+        state.SkipWithError("no tinted image on the stage");
+        return;
+    }
+    game.renderer->Render(list);
+    uint8_t tint = 0;
+    for (auto _ : state)
+    {
+        region->color.r = ++tint;
+        game.renderer->Render(list);
+    }
+}
+BENCHMARK(SoftwareStageFrameWithARegionPainted)->Unit(benchmark::kMillisecond);
 
 // A window on SDL's offscreen display with the software back end: a still stage screen costs
 // the frame's game work and the comparison of its draw list, and no drawing.

@@ -11,6 +11,8 @@
 #include <vector>
 
 struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Vertex;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -27,6 +29,11 @@ struct RendererOptions
     int height = 960;
     std::string title = "Pennaquil";
     bool vsync = true;
+    // With a software back end, an image drawn upright but scaled or tinted is drawn from a copy
+    // scaled and tinted once for its size and tint on the output, copied 1:1 in every frame.
+    bool keepScaledImages = true;
+    // Quads that an opaque upright quad drawn later covers whole are not drawn.
+    bool skipHiddenQuads = true;
 };
 
 // The canvas as placed in the output: canvas units times `scale`, plus `offset`, are pixels.
@@ -41,7 +48,9 @@ struct CanvasViewport
 // In a window a frame is drawn and presented only when its draw list differs from the one shown
 // (or after an expose or a resize); offscreen, the scene is drawn only when a capture asks.
 // Textures are made from images on demand and kept while the image lives, remade when its
-// version changes.
+// version changes. In software, SDL's scaling and tinting are what a frame costs (its blitters
+// tint many times slower than they copy), so an image drawn upright is copied 1:1 from a copy
+// scaled and tinted for the output, kept while every drawn frame shows it.
 class SdlRenderer : public DeviceSystem
 {
 public:
@@ -78,6 +87,9 @@ public:
     SDL_Window* Window() const { return window; }
     uint32_t WindowId() const;
     size_t CachedTextureCount() const { return textures.size(); }
+    size_t ScaledImageCount() const { return scaled.size(); }
+    // The memory the kept scaled copies hold.
+    size_t ScaledImageBytes() const;
     uint64_t FramesDrawn() const { return framesDrawn; }
 
 private:
@@ -87,14 +99,48 @@ private:
         uint64_t version = 0;
         int width = 0;
         int height = 0;
+        // Every texel opaque: drawn untinted or tinted opaque, it needs no blending.
+        bool opaque = false;
         SDL_Texture* texture = nullptr;
+    };
+
+    // One image as a frame shows it: the texels `from` (x, y, w, h) of a version, tinted by
+    // `color`, scaled to whole pixels `width` x `height` the way the back end scales them.
+    struct ScaledKey
+    {
+        uint64_t imageId = 0;
+        uint64_t version = 0;
+        int from[4] = {};
+        int width = 0;
+        int height = 0;
+        Color color;
+        friend bool operator==(const ScaledKey&, const ScaledKey&) = default;
+    };
+    struct ScaledKeyHash
+    {
+        size_t operator()(const ScaledKey& key) const;
+    };
+    // A command as this frame's output places it (defined with the drawing).
+    struct PlacedCommand;
+    struct ScaledImage
+    {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastFrame = 0;
     };
 
     SdlRenderer(Device& device, RendererOptions options);
     bool Open();
     void DrawCommands(const DrawList& list);
+    // Fills `placedCommands` and `canvasHidden` for a list.
+    void PlaceCommands(const DrawList& list, const CanvasViewport& view);
     void FillRect(const SDL_FRect& rect, Color color);
     SDL_Texture* TextureFor(const std::shared_ptr<const Image>& image);
+    // The scaled, tinted copy of an upright textured quad and the pixels it covers, made when no
+    // kept one fits; null when the quad is to be drawn as it stands.
+    const ScaledImage* ScaledFor(const DrawCommand& command, const std::vector<SDL_Vertex>& quad, SDL_Rect& placed);
+    SDL_Texture* MakeScaled(SDL_Texture* source, const SDL_Rect& from, int width, int height, Color tint);
+    // Releases the scaled copies the frame just drawn did not show.
+    void ForgetUnshownScaled();
     void CountFrameForSweep();
     void ForgetDeadTextures();
     // Output size in pixels (larger than the window's size on high-density screens).
@@ -107,7 +153,13 @@ private:
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<uint64_t, CachedTexture> textures;
+    bool software = false;
+    std::unordered_map<ScaledKey, ScaledImage, ScaledKeyHash> scaled;
+    std::vector<PlacedCommand> placedCommands;
+    std::vector<SDL_Rect> coverScratch;
+    bool canvasHidden = false;
     uint64_t framesDrawn = 0;
+    uint64_t drawPass = 0;
     uint64_t framesSinceSweep = 0;
     bool redrawForced = true;
     // Offscreen: a frame of the scene passed since the last capture drew it.

@@ -322,3 +322,156 @@ TEST(SdlRenderer, OneTexelImagesStretchAndClip)
     EXPECT_EQ(frame->PixelAt(125, 125), Color::Black());
 }
 }
+
+namespace pq
+{
+namespace
+{
+// Texels that vary in colour and in alpha, opaque through fully clear, so that scaling, tinting
+// and blending all show in the frame.
+std::shared_ptr<Image> Gradient(int width, int height, bool opaque, std::string name)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(x * 255 / std::max(1, width - 1));
+            p[1] = static_cast<uint8_t>(y * 255 / std::max(1, height - 1));
+            p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
+            p[3] = opaque ? 255 : static_cast<uint8_t>((x + y) % 5 == 0 ? 0 : (x * 31 + y * 17) % 256);
+        }
+    }
+    return std::make_shared<Image>(width, height, std::move(rgba), std::move(name));
+}
+
+DrawCommand Textured(std::shared_ptr<const Image> image, Rect local, Color color, Affine2D placement = {})
+{
+    DrawCommand command = Quad(local, color, placement);
+    command.image = std::move(image);
+    return command;
+}
+
+// A stage-like frame: backdrop, scaled and tinted masks at fractional places, a part of an
+// image, plain 1:1 pictures, translucent fills, a turned quad, a clipped one, and an opaque
+// panel hiding some of what lies under it.
+DrawList StageLikeList(const std::shared_ptr<Image>& mask, const std::shared_ptr<Image>& picture, const std::shared_ptr<Image>& text)
+{
+    DrawList list;
+    list.clearColor = {20, 40, 60, 255};
+    list.commands.push_back(Quad({0, 0, 1080, 1920}, {58, 122, 196, 255}));
+    list.commands.push_back(Textured(mask, {123.4f, 456.7f, 900.3f, 432.6f}, {128, 128, 128, 255}));
+    list.commands.push_back(Textured(mask, {90.5f, 701.25f, 900, 244}, {239, 43, 45, 200}));
+    list.commands.push_back(Textured(picture, {20, 12, 1040.6f, 229.4f}, Color::White()));
+    DrawCommand part = Textured(mask, {300, 1300, 333.3f, 222.2f}, {0, 113, 104, 255});
+    part.uv = {0.25f, 0.1f, 0.5f, 0.8f};
+    list.commands.push_back(part);
+    list.commands.push_back(Textured(text, {401, 254, static_cast<float>(text->Width()), static_cast<float>(text->Height())}, Color::White()));
+    list.commands.push_back(Textured(text, {501, 354, static_cast<float>(text->Width()), static_cast<float>(text->Height())}, {255, 255, 255, 70}));
+    list.commands.push_back(Quad({110, 365, 860, 110}, {18, 36, 74, 220}));
+    list.commands.push_back(Textured(mask, {-50, -30, 100, 60}, {252, 209, 22, 255}, Affine2D::Make({800, 1600}, 30, {1, 1})));
+    DrawCommand clipped = Textured(mask, {600, 1500, 400, 300}, {148, 97, 201, 255});
+    clipped.clip = Rect{650, 1550, 200, 150};
+    list.commands.push_back(clipped);
+    // Hides the first part wholly and the text's translucent copy in part.
+    list.commands.push_back(Textured(picture, {280, 1280, 400, 300}, {200, 220, 240, 255}));
+    return list;
+}
+
+int LargestChannelDifference(const Image& a, const Image& b)
+{
+    int largest = 0;
+    for (size_t i = 0; i < a.Pixels().size(); ++i)
+    {
+        largest = std::max(largest, std::abs(static_cast<int>(a.Pixels()[i]) - static_cast<int>(b.Pixels()[i])));
+    }
+    return largest;
+}
+}
+
+TEST(SdlRenderer, ScaledCopiesAndSkippedHiddenQuadsDrawTheSameFrame)
+{
+    auto mask = Gradient(768, 369, false, "mask");
+    auto picture = Gradient(100, 22, true, "picture");
+    auto text = Gradient(84, 70, false, "text");
+    const DrawList list = StageLikeList(mask, picture, text);
+    const struct
+    {
+        int width;
+        int height;
+        const char* quality;
+    } cases[] = {
+        {1080, 1920, "nearest"},
+        {540, 960, "nearest"},
+        {1600, 900, "nearest"},
+        {1080, 1920, "linear"},
+        {540, 960, "linear"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.quality);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, c.quality);
+        Device device(DeviceOptions{.seed = 1});
+        auto asBefore = SdlRenderer::Create(device, RendererOptions{.offscreen = true, .width = c.width, .height = c.height,
+                                                        .keepScaledImages = false, .skipHiddenQuads = false});
+        auto skipping = SdlRenderer::Create(device,
+            RendererOptions{.offscreen = true, .width = c.width, .height = c.height, .keepScaledImages = false});
+        auto copying = SdlRenderer::Create(device, RendererOptions{.offscreen = true, .width = c.width, .height = c.height});
+        ASSERT_TRUE(asBefore && skipping && copying);
+        asBefore->Render(list);
+        const auto expected = asBefore->Capture();
+        EXPECT_EQ(asBefore->ScaledImageCount(), 0u);
+
+        skipping->Render(list);
+        EXPECT_EQ(LargestChannelDifference(*skipping->Capture(), *expected), 0) << "what is skipped was hidden whole";
+
+        copying->Render(list);
+        EXPECT_GT(copying->ScaledImageCount(), 0u);
+        // The copies hold exactly the texels SDL scales and tints; only its 1:1 blending rounds
+        // differently from its blending while scaling.
+        EXPECT_LE(LargestChannelDifference(*copying->Capture(), *expected), 4);
+        copying->Render(list);
+        EXPECT_LE(LargestChannelDifference(*copying->Capture(), *expected), 4);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+}
+
+TEST(SdlRenderer, ScaledCopiesFollowTheirImageAndLeaveWithIt)
+{
+    Offscreen o;
+    auto mask = Image::Solid(8, 8, Color::White(), "mask");
+    DrawList list;
+    list.commands.push_back(Textured(mask, {0, 0, 400, 400}, {0, 0, 255, 255}));
+    o.renderer->Render(list);
+    o.renderer->Render(list);
+    EXPECT_EQ(o.renderer->ScaledImageCount(), 1u);
+    EXPECT_EQ(At(*o.renderer, 100, 100), (Color{0, 0, 255, 255}));
+
+    // Painted: the new tint shows at once, and the blue copy goes with the frame that no longer
+    // shows it.
+    list.commands[0].color = {255, 0, 0, 255};
+    o.renderer->Render(list);
+    EXPECT_EQ(At(*o.renderer, 100, 100), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(o.renderer->ScaledImageCount(), 1u);
+
+    // Edited in place: the copy of the old texels is not used again.
+    for (size_t i = 0; i < mask->Pixels().size(); i += 4)
+    {
+        mask->MutablePixels()[i] = 0;
+    }
+    o.renderer->Render(list);
+    EXPECT_EQ(At(*o.renderer, 100, 100), Color::Black()) << "white turned to cyan, tinted red";
+
+    // One image in two tints in one frame (the palette's balls) keeps a copy of each.
+    list.commands.push_back(Textured(mask, {500, 0, 400, 400}, {0, 255, 0, 255}));
+    o.renderer->Render(list);
+    o.renderer->Render(list);
+    EXPECT_EQ(o.renderer->ScaledImageCount(), 2u);
+    EXPECT_EQ(At(*o.renderer, 350, 100), (Color{0, 255, 0, 255}));
+
+    list.commands.clear();
+    o.renderer->Render(list);
+    EXPECT_EQ(o.renderer->ScaledImageCount(), 0u);
+}
+}
