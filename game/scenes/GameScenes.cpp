@@ -6,6 +6,7 @@
 #include "game/scenes/FrameTemplates.h"
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
+#include "game/scenes/OnlineLostColorTemplates.h"
 #include "game/scenes/OnlineResultTemplates.h"
 #include "game/scenes/OnlineScenes.h"
 #include "game/scenes/PaintTemplates.h"
@@ -35,5 +36,6 @@ void RegisterGameScenes()
     RegisterCampaignScenes();
     RegisterCampaignStandIns();
     RegisterOnlineScenes();
+    RegisterOnlineLostColorTemplates();
 }
 }
