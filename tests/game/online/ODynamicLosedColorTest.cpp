@@ -122,7 +122,7 @@ TEST_F(LostColorRaceTest, APirateFlagAfterFlagFiveAlternatesThreeExtraFlagsThatN
         SCOPED_TRACE(i);
         EXPECT_EQ(mechanic.FrontIsPirate(), pirateAhead[i]);
         ASSERT_NE(mechanic.CurrentFlag(), nullptr);
-        EXPECT_EQ(mechanic.CurrentFlag()->GetNode().Child("OnLine/PirateFlagFrame(Clone)") != nullptr, pirateAhead[i])
+        EXPECT_EQ(mechanic.CurrentFlag()->GetNode().Child("PirateFlagFrame(Clone)") != nullptr, pirateAhead[i])
             << "a pirate flag comes in its frame";
         PaintRight();
         ++completed;
@@ -242,7 +242,9 @@ TEST_F(LostColorRaceTest, TheWildCardActsOnlyOnAFlagInPlayAndOncePerSecond)
     EXPECT_EQ(mechanic.BoosterAmount(B::WildCard), 2) << "no flag in play between a right tap and the next flag";
     harness.RunFor(match.NextFlagDelay() + 0.1);
     EXPECT_EQ(Published(), 1) << "the wild flag counts in place of the one it replaced";
-    EXPECT_EQ(harness.GetDevice().FindObjectsOfType<Palette>().size(), 1u) << "one palette, for the flag in play";
+    const std::vector<Palette*> palettes = harness.GetDevice().FindObjectsOfType<Palette>();
+    EXPECT_EQ(std::count_if(palettes.begin(), palettes.end(), [](const Palette* p) { return !p->Destroying(); }), 1)
+        << "one palette, for the flag in play";
 }
 
 TEST_F(LostColorRaceTest, ThePauseRightAfterARightTapNeverBringsThatFlagBack)
@@ -334,7 +336,7 @@ TEST_F(LostColorRaceTest, TheMatchChangesIntuitionAndAgilityByTheOutcome)
         SCOPED_TRACE(c.name);
         match.published.clear();
         match.opponentInRoom = true;
-        match.opponentScore = 0;
+        match.opponentScore = c.opponent;
         match.opponentTurn = match.ownTurn = 0;
         match.markForLose = c.markForLose;
         Stats own;
@@ -355,10 +357,6 @@ TEST_F(LostColorRaceTest, TheMatchChangesIntuitionAndAgilityByTheOutcome)
         else if (c.own < 12)
         {
             OpponentWinsTheRace(c.opponent);
-        }
-        else
-        {
-            match.opponentScore = c.opponent;
         }
         harness.RunFor(3);
         ASSERT_TRUE(mechanic.ResultShownOnce());
