@@ -4,14 +4,14 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/scenes/HudTemplates.h"
 #include "game/scenes/SceneKit.h"
 
 namespace pq
 {
 namespace
 {
-constexpr char32_t glyphSkull = 0xF54C;
+// Skull and crossbones, which the game's text font draws (the icon font has no skull).
+constexpr const char* skullGlyph = "\u2620";
 constexpr float frameThickness = 14;
 constexpr Color frameColor = SceneKit::ink;
 
@@ -29,13 +29,13 @@ void Edge(Node& frame, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pi
     image->raycastTarget = false;
 }
 
-// A dark frame around the flag with a skull badge on its top edge, so that the player sees
-// that this flag is the opponent's pirate flag and will not raise the score. It takes no touch.
+// A dark frame around the flag with a skull badge on its bottom edge, so that the player sees that
+// this flag is the opponent's pirate flag and will not raise the score. It takes no touch.
 void BuildPirateFlagFrame(Node& root)
 {
     root.rect.Stretch();
-    Edge(root, "Top", {0, 1}, {1, 1}, {0.5f, 0}, {2 * frameThickness, frameThickness});
-    Edge(root, "Bottom", {0, 0}, {1, 0}, {0.5f, 1}, {2 * frameThickness, frameThickness});
+    Edge(root, "Top", {0, 0}, {1, 0}, {0.5f, 1}, {2 * frameThickness, frameThickness});
+    Edge(root, "Bottom", {0, 1}, {1, 1}, {0.5f, 0}, {2 * frameThickness, frameThickness});
     Edge(root, "Left", {0, 0}, {0, 1}, {1, 0.5f}, {frameThickness, 0});
     Edge(root, "Right", {1, 0}, {1, 1}, {0, 0.5f}, {frameThickness, 0});
     Node* badge = root.CreateChild("SkullBadge");
@@ -45,8 +45,8 @@ void BuildPirateFlagFrame(Node& root)
     UiImage* disc = SceneKit::Panel(*badge, "Disc", frameColor, {96, 96});
     disc->sprite = SceneKit::Circle(96);
     disc->raycastTarget = false;
-    Text* skull = SceneKit::Label(*badge, "Skull", IconGlyph(glyphSkull), 54, Color::White(), {96, 96}, {},
-        Alignment::MiddleCenter, "Fonts/Icons");
+    Text* skull = SceneKit::Label(*badge, "Skull", skullGlyph, 60, Color::White(), {96, 96}, {}, Alignment::MiddleCenter,
+        "Fonts/DefaultBold");
     skull->raycastTarget = false;
 }
 }
