@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/UiImage.h"
-#include "game/data/ColorLibrary.h"
+#include "game/mechanics/DynamicLosedColor.h"
 #include "game/mechanics/MechanicKit.h"
 #include "game/online/OnLineStageManager.h"
 #include "game/stage/BoosterButtonUI.h"
@@ -65,21 +65,7 @@ void ODynamicLosedColor::SetupPaletteColors()
     {
         return;
     }
-    paletteColors.clear();
-    if (const std::optional<Color> lost = flag->GetLosedColor())
-    {
-        paletteColors.push_back(*lost);
-    }
-    std::vector<Color> excluded = flagColors;
-    excluded.insert(excluded.end(), flag->ColorsExceptions().begin(), flag->ColorsExceptions().end());
-    if (const ColorLibrary* library = ColorLibrary::Instance())
-    {
-        paletteColors = library->GenerateListOfColors(static_cast<int>(palette->colorButtons.size()), paletteColors, excluded);
-    }
-    else
-    {
-        Log::Error("ODynamicLosedColor: no colour library; the palette offers the lost colour alone");
-    }
+    paletteColors = DynamicLosedColor::LostColorPalette(*flag, flagColors, static_cast<int>(palette->colorButtons.size()));
     BindPaletteColors();
 }
 
@@ -310,15 +296,7 @@ void ODynamicLosedColor::ScheduleFlag(bool pirate)
 
 const ColorMapping* ODynamicLosedColor::LostRegionToPaint() const
 {
-    const Flag* flag = PaintedFlag();
-    if (flag == nullptr || flag->IsFlagComplete())
-    {
-        return nullptr;
-    }
-    const UiImage* lost = flag->losedColorImage.Get();
-    const auto& regions = flag->ColorMap();
-    const auto region = std::find_if(regions.begin(), regions.end(), [lost](const ColorMapping& m) { return m.image.Get() == lost; });
-    return region != regions.end() && region->targetedColor != region->color ? &*region : nullptr;
+    return DynamicLosedColor::LostRegionToPaint(PaintedFlag());
 }
 
 void ODynamicLosedColor::HintBooster()
@@ -406,16 +384,7 @@ Routine ODynamicLosedColor::WaitForOtherPlayers()
         flag->DisableAllColliders();
     }
     flagInPlay = false;
-    const int own = PublishedScore();
-    const int other = std::clamp(port->OpponentScore(), 0, OnlineRunScore::maxScore);
-    if (!OpponentPresent() || other < own)
-    {
-        port->PaintInGrayOponentFlag();
-    }
-    else if (own < other)
-    {
-        port->PaintInGrayMainFlag();
-    }
+    GreyLowerScore();
     ResetBoosters();
     port->ClearBoosterUI(INGAMEBOOSTERTYPE::PirateFlag, 0, true);
     DropPalette();
