@@ -85,27 +85,30 @@ void DynamicLosedColor::SetupPaletteColors()
 {
     Palette* palette = PaletteInPlay();
     Flag* flag = FlagInPlay();
-    const ColorLibrary* library = ColorLibrary::Instance();
     if (palette == nullptr || flag == nullptr)
     {
         return;
     }
-    paletteColors.clear();
-    if (const std::optional<Color> lost = flag->GetLosedColor())
+    paletteColors = LostColorPalette(*flag, flagColors, static_cast<int>(palette->colorButtons.size()));
+    BindPaletteColors();
+}
+
+std::vector<Color> DynamicLosedColor::LostColorPalette(const Flag& flag, const std::vector<Color>& flagColors, int buttons)
+{
+    std::vector<Color> colors;
+    if (const std::optional<Color> lost = flag.GetLosedColor())
     {
-        paletteColors.push_back(*lost);
+        colors.push_back(*lost);
     }
     std::vector<Color> excluded = flagColors;
-    excluded.insert(excluded.end(), flag->ColorsExceptions().begin(), flag->ColorsExceptions().end());
-    if (library != nullptr)
-    {
-        paletteColors = library->GenerateListOfColors(static_cast<int>(palette->colorButtons.size()), paletteColors, excluded);
-    }
-    else
+    excluded.insert(excluded.end(), flag.ColorsExceptions().begin(), flag.ColorsExceptions().end());
+    const ColorLibrary* library = ColorLibrary::Instance();
+    if (library == nullptr)
     {
         Log::Error("No colour library; the palette offers the lost colour alone");
+        return colors;
     }
-    BindPaletteColors();
+    return library->GenerateListOfColors(buttons, colors, excluded);
 }
 
 void DynamicLosedColor::OnFrame()
@@ -372,9 +375,8 @@ void DynamicLosedColor::PrepareNextFlag()
     SetGameState(GAME_STATE::Playing);
 }
 
-const ColorMapping* DynamicLosedColor::LostRegionToPaint() const
+const ColorMapping* DynamicLosedColor::LostRegionToPaint(const Flag* flag)
 {
-    const Flag* flag = FlagInPlay();
     if (flag == nullptr || flag->IsFlagComplete())
     {
         return nullptr;
@@ -388,7 +390,7 @@ const ColorMapping* DynamicLosedColor::LostRegionToPaint() const
 void DynamicLosedColor::HintBooster()
 {
     // Nothing to hint on a flag that left play or whose lost region is painted: nothing is spent.
-    if (LostRegionToPaint() == nullptr)
+    if (LostRegionToPaint(FlagInPlay()) == nullptr)
     {
         return;
     }
@@ -402,7 +404,7 @@ void DynamicLosedColor::HintBooster()
 
 void DynamicLosedColor::BoosterHintEffect()
 {
-    const ColorMapping* region = LostRegionToPaint();
+    const ColorMapping* region = LostRegionToPaint(FlagInPlay());
     if (region == nullptr)
     {
         return;

@@ -7,6 +7,7 @@
 
 namespace pq
 {
+class Flag;
 class Node;
 class UiImage;
 
@@ -34,6 +35,12 @@ public:
     void SetupPaletteColors() override;
     void PrepareNextFlag();
 
+    // The lost region of a flag while it is still to paint; none for no flag or a complete one.
+    static const ColorMapping* LostRegionToPaint(const Flag* flag);
+    // A palette of `buttons` colours: the flag's lost colour among decoys that are neither its
+    // colours nor its exceptions, shuffled.
+    static std::vector<Color> LostColorPalette(const Flag& flag, const std::vector<Color>& flagColors, int buttons);
+
 private:
     void OnRightTouch(UiImage& region, Vec2 touch);
     void OnWrongTouch(UiImage& region, Vec2 touch);
@@ -52,7 +59,5 @@ private:
     void ShutGatesAfterFlag();
     void BoosterHintEffect();
     void ColorSuccesBehaviour(UiImage* image, Color color);
-    // The lost region of the flag in play while it is still to paint.
-    const ColorMapping* LostRegionToPaint() const;
 };
 }

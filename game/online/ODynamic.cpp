@@ -423,6 +423,16 @@ Routine ODynamic::WaitForOtherPlayers()
     {
         co_await NextFrame();
     }
+    GreyLowerScore();
+    port->ClearBoosterUI(INGAMEBOOSTERTYPE::PirateFlag, 0, true);
+    AfterPirateCleared();
+    port->CloseSettingsPopup();
+    co_await Seconds(port->LoseDelay());
+    ShowResult();
+}
+
+void ODynamic::GreyLowerScore()
+{
     const int own = PublishedScore();
     const int other = std::clamp(port->OpponentScore(), 0, OnlineRunScore::maxScore);
     if (!OpponentPresent() || other < own)
@@ -433,11 +443,6 @@ Routine ODynamic::WaitForOtherPlayers()
     {
         port->PaintInGrayMainFlag();
     }
-    port->ClearBoosterUI(INGAMEBOOSTERTYPE::PirateFlag, 0, true);
-    AfterPirateCleared();
-    port->CloseSettingsPopup();
-    co_await Seconds(port->LoseDelay());
-    ShowResult();
 }
 
 Routine ODynamic::OnLeaveOtherPlayers()

@@ -118,6 +118,8 @@ protected:
     Routine OnLeaveOtherPlayers();
     // A frame of the stall guard while this run waits; true when the opponent is given up.
     bool WatchForStall();
+    // At the run's end the track greys the avatar of the lower score (the opponent's when it left).
+    void GreyLowerScore();
 
     Handle<OnLineStageManager> managerStage;
     GAME_STATE gameState = GAME_STATE::WaitingForPopup;

@@ -14,6 +14,8 @@
 #include "game/stage/LifesUIController.h"
 #include "game/stage/StageManagerServices.h"
 
+#include <algorithm>
+
 namespace pq
 {
 OnLineStageManagerPort::OnLineStageManagerPort(Device& device, OnLineStageManager& manager) : device(device), manager(&manager)
@@ -37,6 +39,15 @@ int OnLineStageManagerPort::OpponentFinishedTurn() const
 {
     const platform::RoomService* rooms = OnlineRoom::Service(device);
     return rooms != nullptr ? OnlineRoom::OpponentFinishedTurn(*rooms) : 0;
+}
+
+int OnLineStageManagerPort::OwnFinishedTurn() const
+{
+    // The opponent may have finished the run for both (the lost-colour race), so the room's value
+    // counts as well as the one this device wrote.
+    const platform::RoomService* rooms = OnlineRoom::Service(device);
+    const auto local = rooms != nullptr ? rooms->LocalPlayer() : std::nullopt;
+    return local ? std::max(ownFinishedTurn, OnlineRoom::FinishedTurn(*rooms, local->actor)) : ownFinishedTurn;
 }
 
 bool OnLineStageManagerPort::MarkForLose() const
@@ -81,6 +92,22 @@ void OnLineStageManagerPort::SendPirateFlag()
     if (OnLinePlayer* player = manager.Get() != nullptr ? manager->PlayerRPC() : nullptr)
     {
         player->SendPirateFlag();
+    }
+}
+
+void OnLineStageManagerPort::SetOponentFinishedTurn(int turn)
+{
+    if (OnLinePlayer* player = manager.Get() != nullptr ? manager->PlayerRPC() : nullptr)
+    {
+        player->SetOponentFinishedTurn(turn);
+    }
+}
+
+void OnLineStageManagerPort::SendShake()
+{
+    if (OnLinePlayer* player = manager.Get() != nullptr ? manager->PlayerRPC() : nullptr)
+    {
+        player->SendShake();
     }
 }
 

@@ -18,7 +18,7 @@ public:
     bool OpponentInRoom() const override;
     int OpponentScore() const override;
     int OpponentFinishedTurn() const override;
-    int OwnFinishedTurn() const override { return ownFinishedTurn; }
+    int OwnFinishedTurn() const override;
     bool MarkForLose() const override;
     bool ConnectionLost() const override;
     void PublishScore(int score) override;
@@ -26,6 +26,8 @@ public:
     void SetFinishedTurn(int turn) override;
     void SendPirateFlag() override;
     void LeaveRoom() override;
+    void SetOponentFinishedTurn(int turn) override;
+    void SendShake() override;
 
     const StageDO& StageData() const override;
     Node* FlagParent() const override;

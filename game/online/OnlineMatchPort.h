@@ -37,6 +37,10 @@ public:
     virtual void SendPirateFlag() = 0;
     // Leaves the room and the lobby and closes the connection, when connected.
     virtual void LeaveRoom() = 0;
+    // The opponent's finished-turn value: the lost-colour race ends both runs from one device.
+    virtual void SetOponentFinishedTurn(int) {}
+    // Shakes the opponent's avatar on its track.
+    virtual void SendShake() {}
 
     // The match.
     virtual const StageDO& StageData() const = 0;

@@ -7,6 +7,7 @@
 #include "game/data/EnumNames.h"
 #include "game/online/ODynamic.h"
 #include "game/online/ODynamicMemory.h"
+#include "game/online/ODynamicLosedColor.h"
 #include "game/online/ODynamicWichFlag.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::WichFlag:
         return {"ODynamicWichFlag", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicWichFlag>(); }};
     case LEVELTYPE::LostColor:
-        return {"ODynamicLosedColor", nullptr};
+        return {"ODynamicLosedColor", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicLosedColor>(); }};
     case LEVELTYPE::OneByOne:
         return {"ODynamicOneByOne", nullptr};
     case LEVELTYPE::OneByFull:

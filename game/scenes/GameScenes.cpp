@@ -7,6 +7,7 @@
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
 #include "game/scenes/OnlineMemoryTemplates.h"
+#include "game/scenes/OnlineLostColorTemplates.h"
 #include "game/scenes/OnlineResultTemplates.h"
 #include "game/scenes/OnlineScenes.h"
 #include "game/scenes/PaintTemplates.h"
@@ -37,5 +38,6 @@ void RegisterGameScenes()
     RegisterCampaignStandIns();
     RegisterOnlineScenes();
     RegisterOnlineMemoryTemplates();
+    RegisterOnlineLostColorTemplates();
 }
 }

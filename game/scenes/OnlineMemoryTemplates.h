@@ -2,7 +2,6 @@
 
 namespace pq
 {
-// The online memory round's preview ("ORoundMemoryPopup") and the frame a pirate flag wears in a
-// match ("OnLine/PirateFlagFrame").
+// The online memory round's preview ("ORoundMemoryPopup").
 void RegisterOnlineMemoryTemplates();
 }

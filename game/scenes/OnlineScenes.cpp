@@ -48,7 +48,8 @@ constexpr Color redColor{222, 86, 70, 255};
 constexpr char32_t glyphHome = 0xF015;
 constexpr char32_t glyphSettings = 0xF013;
 constexpr char32_t glyphPause = 0xF04C;
-constexpr char32_t glyphSkull = 0xF54C;
+// Skull and crossbones, drawn by the text font: the icon font has no skull.
+constexpr const char* skullGlyph = "\u2620";
 constexpr char32_t glyphPlay = 0xF04B;
 constexpr float avatarScale = 0.5f;
 
@@ -303,9 +304,9 @@ void BuildMatchScene(Device& device)
         SceneKit::Place(*node, size, position);
         return node;
     };
-    // The name banner between the lives and the flag, the flag clear of it and of the palette.
-    manager->flagNameParent = area("FlagNameParent", {900, 120}, {0, -290});
-    manager->flagParent = area("FlagParent", {1000, 660}, {0, 80});
+    // The flag's name sits clear above a flag of the full 3:2 height.
+    manager->flagNameParent = area("FlagNameParent", {900, 120}, {0, -330});
+    manager->flagParent = area("FlagParent", {1000, 600}, {0, 90});
     manager->paletteParent = area("PaletteParent", {1040, 300}, {0, 560});
     manager->flagAlertParent = area("FlagAlertParent", {700, 130}, {0, -120});
     // Below the round preview's card, where the palette comes after it.
@@ -357,7 +358,8 @@ void BuildPirateBooster(Node& root)
         {
             if (text->font == "Fonts/Icons")
             {
-                text->text = IconGlyph(glyphSkull);
+                text->text = skullGlyph;
+                text->font = "Fonts/DefaultBold";
             }
         }
     }
@@ -366,15 +368,15 @@ void BuildPirateBooster(Node& root)
 void BuildPirateSkull(Node& root)
 {
     root.rect.sizeDelta = {60, 60};
-    SceneKit::Label(root, "Skull", IconGlyph(glyphSkull), 48, Color::White(), {60, 60}, {}, Alignment::MiddleCenter, "Fonts/Icons");
+    SceneKit::Label(root, "Skull", skullGlyph, 48, Color::White(), {60, 60}, {}, Alignment::MiddleCenter, "Fonts/DefaultBold");
 }
 
 void BuildPirateAlert(Node& root)
 {
     SceneKit::Place(root, {760, 160}, {0, -120});
     SceneKit::Card(root, "Background", SceneKit::ink, {760, 160}, {}, 60)->raycastTarget = false;
-    SceneKit::Label(root, "SkullLeft", IconGlyph(glyphSkull), 70, Color::White(), {100, 100}, {-300, 0}, Alignment::MiddleCenter, "Fonts/Icons");
-    SceneKit::Label(root, "SkullRight", IconGlyph(glyphSkull), 70, Color::White(), {100, 100}, {300, 0}, Alignment::MiddleCenter, "Fonts/Icons");
+    SceneKit::Label(root, "SkullLeft", skullGlyph, 70, Color::White(), {100, 100}, {-300, 0}, Alignment::MiddleCenter, "Fonts/DefaultBold");
+    SceneKit::Label(root, "SkullRight", skullGlyph, 70, Color::White(), {100, 100}, {300, 0}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     SceneKit::Label(root, "MainText", "PIRATE!", 64, SceneKit::gold, {480, 120}, {}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     root.GetDevice().Destroy(&root, 3);
 }

@@ -30,6 +30,8 @@ public:
     void SetFinishedTurn(int turn) override { ownTurn = turn; }
     void SendPirateFlag() override { ++piratesSent; }
     void LeaveRoom() override { ++leaves; }
+    void SetOponentFinishedTurn(int turn) override { opponentTurn = turn; }
+    void SendShake() override { ++shakesSent; }
     const StageDO& StageData() const override { return stage; }
     Node* FlagParent() const override { return flagParent; }
     Node* PaletteParent() const override { return paletteParent; }
@@ -63,6 +65,7 @@ public:
     int ownGreyed = 0;
     int opponentGreyed = 0;
     std::vector<std::pair<INGAMEBOOSTERTYPE, int>> boosterUi;
+    int shakesSent = 0;
 };
 
 inline StageDO Record(LEVELTYPE type, std::vector<INGAMEBOOSTERTYPE> boosters, int rounds = 1)
