@@ -408,6 +408,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Image>& image)
         cached.height = image->Height();
     }
     SDL_UpdateTexture(cached.texture, nullptr, image->Pixels().data(), image->Width() * 4);
+    image->TextureMade();
     cached.version = image->Version();
     cached.image = image;
     return cached.texture;
