@@ -2,7 +2,9 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/core/Log.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace pq
 {
@@ -86,6 +88,27 @@ TEST(Image, WithoutAReloadOrWhenTheReloadFailsThePixelsAreKept)
     EXPECT_TRUE(log.Contains("Image \"Gone\" could not be read again"));
     DrawWhole(*renderer, lost);
     EXPECT_TRUE(lost->HoldsPixels()) << "after a failed reload the pixels are kept";
+}
+
+// A shipped picture is held once: by its texture after it is drawn, read again from its file
+// when its pixels are wanted, and the cached image stays the same object throughout.
+TEST(Image, AShippedPictureLivesInItsTextureOnceDrawnAndIsReadAgainFromItsFile)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("pq-image-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "Pictures");
+    ASSERT_TRUE(Image(4, 8, Stripes(4, 8)).SavePng((folder / "Pictures" / "Stripes.png").string()));
+    Device device(DeviceOptions{.assetsDir = folder, .seed = 1});
+    auto renderer = SdlRenderer::Create(device, RendererOptions{.offscreen = true, .width = 54, .height = 96});
+    ASSERT_NE(renderer, nullptr);
+
+    const std::shared_ptr<Image> picture = device.GetResources().LoadImage("Pictures/Stripes");
+    ASSERT_NE(picture, nullptr);
+    const std::shared_ptr<Image> drawn = DrawWhole(*renderer, picture);
+    EXPECT_FALSE(picture->HoldsPixels());
+    EXPECT_EQ(device.GetResources().LoadImage("Pictures/Stripes"), picture);
+    EXPECT_EQ(picture->Pixels(), Stripes(4, 8));
+    EXPECT_EQ(DrawWhole(*renderer, picture)->Pixels(), drawn->Pixels());
+    std::filesystem::remove_all(folder);
 }
 }
 }
