@@ -14,11 +14,13 @@
 #include "platform/PlatformServices.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // Resident memory of the game as the program runs it in a window: at Boot, and after five
@@ -71,11 +73,33 @@ Resident ReadResident()
     return resident;
 }
 
+// GL drivers draw behind the program's back: frames sent faster than the display's rate pile up
+// in the driver (over a gigabyte on a software GL in five stages), which the program's own pacing
+// never lets happen. So GL frames keep to the wall clock, as in the program; software frames are
+// drawn when sent, and run as fast as they can.
+struct Pacing
+{
+    bool toWallClock = false;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    uint64_t frames = 0;
+};
+Pacing pacing;
+
+void Frame(Device& device)
+{
+    device.Step(frameSeconds);
+    ++pacing.frames;
+    if (pacing.toWallClock)
+    {
+        std::this_thread::sleep_until(pacing.start + std::chrono::microseconds(pacing.frames * 1'000'000 / 60));
+    }
+}
+
 void RunFor(Device& device, double seconds)
 {
     for (double t = 0; t < seconds; t += frameSeconds)
     {
-        device.Step(frameSeconds);
+        Frame(device);
     }
 }
 
@@ -83,9 +107,9 @@ void Tap(Device& device, Vec2 at)
 {
     Input& input = device.Get<Input>();
     input.InjectPointerDown(at);
-    device.Step(frameSeconds);
+    Frame(device);
     input.InjectPointerUp(at);
-    device.Step(frameSeconds);
+    Frame(device);
 }
 
 Dynamic* Mechanic(Device& device)
@@ -112,7 +136,7 @@ bool PlayToWin(Device& device, const std::string& stage)
         const UiImage* lostRegion = flag != nullptr ? flag->losedColorImage.Get() : nullptr;
         if (palette == nullptr || palette->Destroying() || lostRegion == nullptr || !flag->GetLosedColor())
         {
-            device.Step(frameSeconds);
+            Frame(device);
             continue;
         }
         for (size_t i = 0; i < palette->colorButtons.size(); ++i)
@@ -137,6 +161,7 @@ Figures Measure(Drawing drawing)
 {
     setenv("SDL_VIDEODRIVER", drawing == Drawing::Software ? "dummy" : "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    pacing = Pacing{.toWallClock = drawing == Drawing::Gl};
     Log::SetThreshold(LogLevel::Error);
     RegisterGameScenes();
     const std::filesystem::path data = std::filesystem::temp_directory_path() / ("bench-memory-" + std::to_string(getpid()));
