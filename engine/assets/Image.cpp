@@ -171,7 +171,7 @@ void Image::Restore() const
     const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (rgba.size() != expected)
     {
-        Log::Error("Image "", name, "" could not be read again; it shows clear");
+        Log::Error("Image \"", name, "\" could not be read again; it shows clear");
         rgba.assign(expected, 0);
         reload = nullptr;
     }

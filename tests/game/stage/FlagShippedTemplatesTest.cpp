@@ -115,7 +115,7 @@ TEST_F(FlagShippedTouchMap, TouchesAnsweredFromTheRegionMapHitWhatTheMasksShow)
         ASSERT_NE(flag, nullptr);
         flag->SetupStartColor(false);
         game.Step();
-        const std::vector<const Node*> fromMap = HitsOver(*flag, 1.3f);
+        const std::vector<const Node*> fromMap = HitsOver(*flag, 2.7f);
         for (const ColorMapping& region : flag->ColorMap())
         {
             auto* collider = region.image->GetNode().GetComponent<MaskCollider>();
@@ -125,7 +125,7 @@ TEST_F(FlagShippedTouchMap, TouchesAnsweredFromTheRegionMapHitWhatTheMasksShow)
             collider->mask = region.image->sprite;
             collider->regions = nullptr;
         }
-        const std::vector<const Node*> fromMasks = HitsOver(*flag, 1.3f);
+        const std::vector<const Node*> fromMasks = HitsOver(*flag, 2.7f);
         ASSERT_EQ(fromMap.size(), fromMasks.size());
         size_t differing = 0;
         size_t onRegions = 0;
