@@ -96,7 +96,7 @@ bool Image::SavePng(const std::string& path) const
 
 bool Image::EncodePng(std::vector<uint8_t>& out) const
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Pixels().data()), width, height, 32,
         width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr)
     {
@@ -133,12 +133,58 @@ bool Image::EncodePng(std::vector<uint8_t>& out) const
     return encoded;
 }
 
+const std::vector<uint8_t>& Image::Pixels() const
+{
+    Restore();
+    return rgba;
+}
+
+std::vector<uint8_t>& Image::MutablePixels()
+{
+    Restore();
+    reload = nullptr;
+    ++version;
+    return rgba;
+}
+
+void Image::ReleasePixelsOnceDrawn(std::function<std::vector<uint8_t>()> source)
+{
+    reload = std::move(source);
+}
+
+void Image::TextureMade() const
+{
+    if (reload && !released)
+    {
+        std::vector<uint8_t>().swap(rgba);
+        released = true;
+    }
+}
+
+void Image::Restore() const
+{
+    if (!released)
+    {
+        return;
+    }
+    rgba = reload();
+    const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (rgba.size() != expected)
+    {
+        Log::Error("Image \"", name, "\" could not be read again; it shows clear");
+        rgba.assign(expected, 0);
+        reload = nullptr;
+    }
+    released = false;
+}
+
 Color Image::PixelAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height)
     {
         return Color::Clear();
     }
+    Restore();
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@
 namespace pq
 {
 // Pixels in memory, RGBA8, rows top to bottom. Renderers make textures from it on demand (keyed
-// by the image's id); mask colliders read its alpha.
+// by the image's id); mask colliders read its alpha. An image whose pixels can be had again may
+// let them go once its texture is made, so a large picture is not held twice.
 class Image
 {
 public:
@@ -24,8 +26,10 @@ public:
 
     int Width() const { return width; }
     int Height() const { return height; }
-    const std::vector<uint8_t>& Pixels() const { return rgba; }
-    std::vector<uint8_t>& MutablePixels() { ++version; return rgba; }
+    // Released pixels are got back here, from the image's reload.
+    const std::vector<uint8_t>& Pixels() const;
+    // Pixels changed by the caller can no longer be reloaded, so they are never released.
+    std::vector<uint8_t>& MutablePixels();
     Color PixelAt(int x, int y) const;
     // Alpha at normalised coordinates (0..1 from the top left); 0 outside.
     uint8_t AlphaAtUv(float u, float v) const;
@@ -33,10 +37,22 @@ public:
     uint64_t Version() const { return version; }
     const std::string& Name() const { return name; }
 
+    // From now on the pixels are let go each time a renderer reports its texture up to date;
+    // `reload` must give them back exactly as they are now.
+    void ReleasePixelsOnceDrawn(std::function<std::vector<uint8_t>()> reload);
+    // Called by a renderer once its texture holds the image's current pixels.
+    void TextureMade() const;
+    bool HoldsPixels() const { return !released; }
+
 private:
     int width;
     int height;
-    std::vector<uint8_t> rgba;
+    void Restore() const;
+
+    // Mutable so that released pixels can come back behind a const reader.
+    mutable std::vector<uint8_t> rgba;
+    mutable bool released = false;
+    mutable std::function<std::vector<uint8_t>()> reload;
     std::string name;
     uint64_t id;
     uint64_t version = 0;

@@ -139,6 +139,14 @@ std::shared_ptr<Image> Resources::LoadImage(std::string_view path)
     if (auto file = Resolve(path, {".png", ""}))
     {
         image = Image::LoadPng(file->string());
+        if (image)
+        {
+            // Kept for the whole run, so held once: as a texture when drawn, else as pixels.
+            image->ReleasePixelsOnceDrawn([source = file->string()]() -> std::vector<uint8_t> {
+                const std::shared_ptr<Image> again = Image::LoadPng(source);
+                return again ? again->Pixels() : std::vector<uint8_t>{};
+            });
+        }
     }
     if (!image)
     {

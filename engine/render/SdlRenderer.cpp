@@ -738,6 +738,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Image>& image)
             break;
         }
     }
+    image->TextureMade();
     cached.version = image->Version();
     cached.image = image;
     return cached.texture;

@@ -18,7 +18,7 @@ namespace
 {
 // A white picture whose alpha is the coverage of each pixel, sampled 4 x 4 for smooth edges.
 template <class Inside>
-std::shared_ptr<Image> Paint(int width, int height, std::string name, Inside inside)
+std::vector<uint8_t> PaintPixels(int width, int height, const Inside& inside)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
     for (int y = 0; y < height; ++y)
@@ -36,7 +36,17 @@ std::shared_ptr<Image> Paint(int width, int height, std::string name, Inside ins
             pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] = static_cast<uint8_t>(covered * 255 / 16);
         }
     }
-    return std::make_shared<Image>(width, height, std::move(pixels), std::move(name));
+    return pixels;
+}
+
+// The pictures are kept for the whole run (popup cards are large), so once drawn only their
+// textures hold them; they are painted again if their pixels are wanted.
+template <class Inside>
+std::shared_ptr<Image> Paint(int width, int height, std::string name, Inside inside)
+{
+    auto image = std::make_shared<Image>(width, height, PaintPixels(width, height, inside), std::move(name));
+    image->ReleasePixelsOnceDrawn([width, height, inside] { return PaintPixels(width, height, inside); });
+    return image;
 }
 
 template <class Key>

@@ -4,6 +4,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MaskCollider.h"
+#include "engine/physics/RegionIndexMap.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/EnumNames.h"
 #include "game/data/GameEnumerations.h"
@@ -14,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pq
@@ -58,16 +60,16 @@ std::shared_ptr<const Image> FrameSprite()
 // flag's canvas, in its pixels.
 struct CroppedMask
 {
-    std::shared_ptr<const Image> image;
+    std::shared_ptr<Image> image;
     Rect bounds;
 };
 
-// Most regions cover a small part of the flag: kept whole, each would cost the full canvas.
-CroppedMask CropToVisible(const std::shared_ptr<const Image>& mask)
+// The bounds of a mask's visible pixels; the whole mask when it has none.
+Rect VisibleBounds(const Image& mask)
 {
-    const int w = mask->Width();
-    const int h = mask->Height();
-    const std::vector<uint8_t>& pixels = mask->Pixels();
+    const int w = mask.Width();
+    const int h = mask.Height();
+    const std::vector<uint8_t>& pixels = mask.Pixels();
     int x0 = w;
     int y0 = h;
     int x1 = -1;
@@ -85,21 +87,56 @@ CroppedMask CropToVisible(const std::shared_ptr<const Image>& mask)
             }
         }
     }
-    const Rect whole{0, 0, static_cast<float>(w), static_cast<float>(h)};
-    if (x1 < 0 || (x0 == 0 && y0 == 0 && x1 == w - 1 && y1 == h - 1))
+    if (x1 < 0)
     {
-        return {mask, whole};
+        return {0, 0, static_cast<float>(w), static_cast<float>(h)};
     }
-    const int cw = x1 - x0 + 1;
-    const int ch = y1 - y0 + 1;
-    std::vector<uint8_t> cropped(static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4);
-    for (int y = 0; y < ch; ++y)
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)};
+}
+
+std::vector<uint8_t> CropPixels(const Image& mask, Rect bounds)
+{
+    const auto x0 = static_cast<size_t>(bounds.x);
+    const auto y0 = static_cast<size_t>(bounds.y);
+    const auto cw = static_cast<size_t>(bounds.w);
+    const auto ch = static_cast<size_t>(bounds.h);
+    const auto w = static_cast<size_t>(mask.Width());
+    const std::vector<uint8_t>& pixels = mask.Pixels();
+    std::vector<uint8_t> cropped(cw * ch * 4);
+    for (size_t y = 0; y < ch; ++y)
     {
-        const auto from = pixels.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y0 + y) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4);
-        std::copy(from, from + static_cast<std::ptrdiff_t>(cw) * 4, cropped.begin() + static_cast<std::ptrdiff_t>(y) * cw * 4);
+        const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(((y0 + y) * w + x0) * 4);
+        std::copy(from, from + static_cast<std::ptrdiff_t>(cw * 4), cropped.begin() + static_cast<std::ptrdiff_t>(y * cw * 4));
     }
-    return {std::make_shared<const Image>(cw, ch, std::move(cropped), mask->Name()),
-        Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(cw), static_cast<float>(ch)}};
+    return cropped;
+}
+
+// Most regions cover a small part of the flag: kept whole, each would cost the full canvas.
+CroppedMask CropToVisible(const Image& mask)
+{
+    const Rect bounds = VisibleBounds(mask);
+    return {std::make_shared<Image>(static_cast<int>(bounds.w), static_cast<int>(bounds.h), CropPixels(mask, bounds), mask.Name()), bounds};
+}
+
+// The region map covers the regions' bounds together, not the whole canvas.
+Rect UnionOf(const std::vector<CroppedMask>& masks)
+{
+    if (masks.empty())
+    {
+        return {};
+    }
+    float x0 = masks[0].bounds.x;
+    float y0 = masks[0].bounds.y;
+    float x1 = x0 + masks[0].bounds.w;
+    float y1 = y0 + masks[0].bounds.h;
+    for (const CroppedMask& mask : masks)
+    {
+        x0 = std::min(x0, mask.bounds.x);
+        y0 = std::min(y0, mask.bounds.y);
+        x1 = std::max(x1, mask.bounds.x + mask.bounds.w);
+        y1 = std::max(y1, mask.bounds.y + mask.bounds.h);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // A compiled flag read once, with its decoded images.
@@ -108,7 +145,10 @@ struct LoadedFlag
     std::optional<FlagTemplateData> data;
     std::string error;
     std::vector<CroppedMask> masks;
-    std::shared_ptr<const Image> detail;
+    // Which regions cover each pixel of `mapBounds` on the canvas: touches read it, not the masks.
+    std::shared_ptr<const RegionIndexMap> regionMap;
+    Rect mapBounds;
+    std::optional<CroppedMask> detail;
 };
 
 // The last few compiled flags of a device. Full-canvas masks are large, so they are decoded here
@@ -141,19 +181,42 @@ private:
         order.push_back(name);
     }
 
-    static std::shared_ptr<const Image> LoadImage(Resources& resources, const std::string& path)
+    // The decoded image and the file it came from; no file for images added in memory (tests,
+    // generated content).
+    struct Decoded
+    {
+        std::shared_ptr<const Image> image;
+        std::string file;
+    };
+
+    static Decoded LoadImage(Resources& resources, const std::string& path)
     {
         if (auto file = resources.Resolve(path, {".png"}))
         {
             if (auto image = Image::LoadPng(file->string()))
             {
-                return image;
+                return {std::move(image), file->string()};
             }
             Log::Error("Image \"", file->string(), "\" cannot be decoded");
-            return nullptr;
+            return {};
         }
-        // Images added in memory (tests, generated content), or none, logged.
-        return resources.LoadImage(path);
+        // Images added in memory, or none, logged.
+        return {resources.LoadImage(path), {}};
+    }
+
+    // A mask read from a file lets its pixels go once drawn: the file gives them back.
+    static void ReleaseOnceDrawn(CroppedMask& cropped, const std::string& file)
+    {
+        const Rect bounds = cropped.bounds;
+        cropped.image->ReleasePixelsOnceDrawn([file, bounds]() -> std::vector<uint8_t> {
+            // A file changed since (or gone) gives nothing, and the image reports it.
+            const std::shared_ptr<Image> mask = Image::LoadPng(file);
+            if (!mask || static_cast<float>(mask->Width()) < bounds.x + bounds.w || static_cast<float>(mask->Height()) < bounds.y + bounds.h)
+            {
+                return {};
+            }
+            return CropPixels(*mask, bounds);
+        });
     }
 
     static std::string Stem(const std::string& file)
@@ -178,7 +241,7 @@ private:
         }
         for (const FlagRegionData& region : flag->data->regions)
         {
-            auto mask = LoadImage(resources, folder + Stem(region.mask));
+            auto [mask, file] = LoadImage(resources, folder + Stem(region.mask));
             if (!mask || mask->Width() != flag->data->width || mask->Height() != flag->data->height)
             {
                 flag->error = "the mask of " + region.name + " is " +
@@ -189,13 +252,51 @@ private:
                 flag->masks.clear();
                 return flag;
             }
-            flag->masks.push_back(CropToVisible(mask));
+            flag->masks.push_back(CropToVisible(*mask));
+            if (!file.empty())
+            {
+                ReleaseOnceDrawn(flag->masks.back(), file);
+            }
+        }
+        if (!BuildRegionMap(*flag))
+        {
+            return flag;
         }
         if (!flag->data->detail.empty())
         {
-            flag->detail = LoadImage(resources, folder + Stem(flag->data->detail));
+            auto [detail, file] = LoadImage(resources, folder + Stem(flag->data->detail));
+            if (detail)
+            {
+                flag->detail = CropToVisible(*detail);
+                if (!file.empty())
+                {
+                    ReleaseOnceDrawn(*flag->detail, file);
+                }
+            }
         }
         return flag;
+    }
+
+    static bool BuildRegionMap(LoadedFlag& flag)
+    {
+        if (flag.masks.size() > static_cast<size_t>(RegionIndexMap::maxRegions))
+        {
+            flag.error = "it has " + std::to_string(flag.masks.size()) + " regions, more than " +
+                         std::to_string(RegionIndexMap::maxRegions);
+            flag.data.reset();
+            flag.masks.clear();
+            return false;
+        }
+        flag.mapBounds = UnionOf(flag.masks);
+        auto map = std::make_shared<RegionIndexMap>(static_cast<int>(flag.mapBounds.w), static_cast<int>(flag.mapBounds.h));
+        for (size_t i = 0; i < flag.masks.size(); ++i)
+        {
+            const CroppedMask& mask = flag.masks[i];
+            map->Add(static_cast<int>(i), *mask.image, static_cast<int>(mask.bounds.x - flag.mapBounds.x),
+                static_cast<int>(mask.bounds.y - flag.mapBounds.y), MaskCollider::defaultAlphaThreshold);
+        }
+        flag.regionMap = std::move(map);
+        return true;
     }
 
     std::map<std::string, std::shared_ptr<const LoadedFlag>, std::less<>> loaded;
@@ -209,6 +310,14 @@ void SetFlagRect(Node& node, Vec2 size)
     node.rect.pivot = {0.5f, 0.5f};
     node.rect.anchoredPosition = {0, 0};
     node.rect.sizeDelta = size;
+}
+
+// The node covers a cut image's bounds on the flag's canvas, so the image lands where it was.
+void PlaceOnFlag(Node& node, Rect bounds, Vec2 canvas)
+{
+    const Vec2 unit{FlagTemplateBuilder::flagSize.x / canvas.x, FlagTemplateBuilder::flagSize.y / canvas.y};
+    SetFlagRect(node, {bounds.w * unit.x, bounds.h * unit.y});
+    node.rect.anchoredPosition = {(bounds.x + bounds.w / 2 - canvas.x / 2) * unit.x, (bounds.y + bounds.h / 2 - canvas.y / 2) * unit.y};
 }
 
 UiImage* AddImage(Node& node, std::shared_ptr<const Image> sprite, Color color)
@@ -286,14 +395,13 @@ void FlagTemplateBuilder::Build(Node& root, std::string_view templateName)
         const FlagRegionData& regionData = data.regions[i];
         const CroppedMask& mask = loaded->masks[i];
         Node* regionNode = group->CreateChild(regionData.name);
-        // The node covers the mask's bounds on the flag, so the cut image lands where it was.
-        const Vec2 unit{flagSize.x / canvas.x, flagSize.y / canvas.y};
-        SetFlagRect(*regionNode, {mask.bounds.w * unit.x, mask.bounds.h * unit.y});
-        regionNode->rect.anchoredPosition = {(mask.bounds.x + mask.bounds.w / 2 - canvas.x / 2) * unit.x,
-            (mask.bounds.y + mask.bounds.h / 2 - canvas.y / 2) * unit.y};
+        PlaceOnFlag(*regionNode, mask.bounds, canvas);
         regionNode->tag = "Coloreable";
         UiImage* image = AddImage(*regionNode, mask.image, regionData.color);
-        regionNode->AddComponent<MaskCollider>()->mask = mask.image;
+        auto* collider = regionNode->AddComponent<MaskCollider>();
+        collider->regions = loaded->regionMap;
+        collider->region = static_cast<int>(i);
+        collider->regionBounds = {mask.bounds.x - loaded->mapBounds.x, mask.bounds.y - loaded->mapBounds.y, mask.bounds.w, mask.bounds.h};
 
         Node* anchor = regionNode->CreateChild("Anchor");
         const Vec2 at{std::clamp((regionData.anchor.x + 0.5f - mask.bounds.x) / mask.bounds.w, 0.0f, 1.0f),
@@ -312,8 +420,8 @@ void FlagTemplateBuilder::Build(Node& root, std::string_view templateName)
     if (loaded->detail)
     {
         Node* detail = root.CreateChild("FlagDetail_Image");
-        SetFlagRect(*detail, flagSize);
-        AddImage(*detail, loaded->detail, Color::White());
+        PlaceOnFlag(*detail, loaded->detail->bounds, canvas);
+        AddImage(*detail, loaded->detail->image, Color::White());
     }
 
     flag->colorsExceptions = data.colorExceptions;
