@@ -83,6 +83,8 @@ public:
     std::string settingsPopupTemplate = "SettingsPopup";
     std::string floatingTextTemplate = "Hud/FloatingText";
     std::string countDownTemplate = "Hud/CountDown";
+    std::string pirateFlagFrame = "OnLine/PirateFlagFrame";
+    std::string targetedZoneTemplate = "Stage/TargetedZone";
     // Texts of the scene that show a localized text, filled in when the scene begins.
     std::vector<std::pair<Handle<Text>, LOCALIZED_TEXT>> localizedTexts;
     // The statistics panel's values, filled in from the player's statistics when the scene begins.

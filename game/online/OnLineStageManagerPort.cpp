@@ -1,5 +1,6 @@
 #include "game/online/OnLineStageManagerPort.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/ui/Text.h"
 #include "game/frame/PopupIdiom.h"
@@ -9,6 +10,7 @@
 #include "game/online/OnLineStageManager.h"
 #include "game/online/OnlineRoom.h"
 #include "game/online/PhotonNetworkManager.h"
+#include "game/stage/BoosterButtonUI.h"
 #include "game/stage/ColorPointsUI.h"
 #include "game/stage/Flag.h"
 #include "game/stage/LifesUIController.h"
@@ -310,5 +312,55 @@ void OnLineStageManagerPort::EnableColorPointsUI()
     {
         m->EnableColorPointsUI();
     }
+}
+
+void OnLineStageManagerPort::DestroyWaitingText()
+{
+    OnLineStageManager* m = manager.Get();
+    Text* text = m != nullptr ? m->waitOtherPlayersText.Get() : nullptr;
+    if (text == nullptr)
+    {
+        return;
+    }
+    if (auto* animator = text->GetNode().GetComponent<Animator>())
+    {
+        animator->SetTrigger("Destroy");
+    }
+    else
+    {
+        text->GetNode().SetActive(false);
+    }
+}
+
+BoosterButtonUI* OnLineStageManagerPort::BoosterButton(INGAMEBOOSTERTYPE booster) const
+{
+    const OnLineStageManager* m = manager.Get();
+    if (m == nullptr)
+    {
+        return nullptr;
+    }
+    switch (booster)
+    {
+    case INGAMEBOOSTERTYPE::Rocket: return m->rocketBooster.Get();
+    case INGAMEBOOSTERTYPE::ColorHint: return m->hintBooster.Get();
+    case INGAMEBOOSTERTYPE::WildCard: return m->wildCardBooster.Get();
+    case INGAMEBOOSTERTYPE::PirateFlag: return m->pirateBooster.Get();
+    default: return nullptr;
+    }
+}
+
+std::string OnLineStageManagerPort::PirateFlagFrame() const
+{
+    return manager.Get() != nullptr ? manager->pirateFlagFrame : std::string();
+}
+
+std::string OnLineStageManagerPort::TargetedZoneTemplate() const
+{
+    return manager.Get() != nullptr ? manager->targetedZoneTemplate : std::string();
+}
+
+Node* OnLineStageManagerPort::MainCanvas() const
+{
+    return manager.Get() != nullptr ? manager->mainCanvas.Get() : nullptr;
 }
 }

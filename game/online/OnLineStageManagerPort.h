@@ -54,6 +54,11 @@ public:
     void EnableColorPointsUI() override;
     void RemoveLife(int lifes) override;
     void UpdateLifes(int lifes) override;
+    void DestroyWaitingText() override;
+    BoosterButtonUI* BoosterButton(INGAMEBOOSTERTYPE booster) const override;
+    std::string PirateFlagFrame() const override;
+    std::string TargetedZoneTemplate() const override;
+    Node* MainCanvas() const override;
 
 private:
     Device& device;

@@ -8,6 +8,7 @@
 
 namespace pq
 {
+class BoosterButtonUI;
 class ColorPointsUI;
 class Flag;
 class Node;
@@ -71,5 +72,12 @@ public:
     virtual void UpdateLifes(int) {}
     // The template of the which-flag question's pirate mark; empty for none.
     virtual std::string PirateFlagFrameWichFlag() const { return {}; }
+    // The button of a booster, where its effects start and its cool-down shows; null for none.
+    virtual BoosterButtonUI* BoosterButton(INGAMEBOOSTERTYPE) const { return nullptr; }
+    // The frame a pirate flag wears, and the marker over a highlighted region with the canvas it
+    // goes on; empty or null for none.
+    virtual std::string PirateFlagFrame() const { return {}; }
+    virtual std::string TargetedZoneTemplate() const { return {}; }
+    virtual Node* MainCanvas() const { return nullptr; }
 };
 }
