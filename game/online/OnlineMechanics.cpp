@@ -6,6 +6,8 @@
 #include "engine/core/Node.h"
 #include "game/data/EnumNames.h"
 #include "game/online/ODynamic.h"
+#include "game/online/ODynamicOneByFull.h"
+#include "game/online/ODynamicOneByOne.h"
 #include "game/online/ODynamicWichFlag.h"
 
 #include <algorithm>
@@ -32,9 +34,9 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::LostColor:
         return {"ODynamicLosedColor", nullptr};
     case LEVELTYPE::OneByOne:
-        return {"ODynamicOneByOne", nullptr};
+        return {"ODynamicOneByOne", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicOneByOne>(); }};
     case LEVELTYPE::OneByFull:
-        return {"ODynamicOneByFull", nullptr};
+        return {"ODynamicOneByFull", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicOneByFull>(); }};
     case LEVELTYPE::Memory:
         return {"ODynamicMemory", nullptr};
     default:

@@ -7,6 +7,7 @@
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
 #include "game/scenes/OnlineResultTemplates.h"
+#include "game/scenes/OnlinePaintTemplates.h"
 #include "game/scenes/OnlineScenes.h"
 #include "game/scenes/PaintTemplates.h"
 #include "game/scenes/QuizTemplates.h"
@@ -35,5 +36,6 @@ void RegisterGameScenes()
     RegisterCampaignScenes();
     RegisterCampaignStandIns();
     RegisterOnlineScenes();
+    RegisterOnlinePaintTemplates();
 }
 }
