@@ -4,7 +4,6 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/scenes/HudTemplates.h"
 #include "game/scenes/SceneKit.h"
 #include "game/stage/FlagTemplateBuilder.h"
 
@@ -12,23 +11,39 @@ namespace pq
 {
 namespace
 {
-constexpr char32_t glyphSkull = 0xF54C;
-constexpr float frameMargin = 40;
+// The skull and crossbones of the text font (the icon font has no skull).
+constexpr const char* skullSign = "\u2620";
+constexpr float barWidth = 18;
 constexpr Color pirateBlack{16, 16, 20, 255};
 
-// A black border around the flag with a skull on each upper corner. The flag puts it behind its
-// regions (as deep as it has parts, less two), so only the border and the skulls show.
+// A black border over the flag's own frame with a skull on each upper corner. It has six parts,
+// so the flag puts it last among its parts (as deep as it has parts, less two): on top of the
+// regions, which it leaves uncovered and which keep their touches.
 void BuildPirateFlagFrame(Node& root)
 {
-    const Vec2 size{FlagTemplateBuilder::flagSize.x + 2 * frameMargin, FlagTemplateBuilder::flagSize.y + 2 * frameMargin};
+    const Vec2 size{FlagTemplateBuilder::flagSize.x + 2 * barWidth, FlagTemplateBuilder::flagSize.y + 2 * barWidth};
     SceneKit::Place(root, size);
-    SceneKit::Card(root, "Border", pirateBlack, size, {}, 24)->raycastTarget = false;
-    const Vec2 corner{size.x / 2 - frameMargin / 2, -(size.y / 2 - frameMargin / 2)};
-    for (const auto& [name, x] : {std::pair{"SkullLeft", -corner.x}, std::pair{"SkullRight", corner.x}})
+    const Vec2 half{size.x / 2 - barWidth / 2, size.y / 2 - barWidth / 2};
+    const struct
     {
-        Text* skull = SceneKit::Label(root, name, IconGlyph(glyphSkull), 44, Color::White(), {frameMargin + 20, frameMargin + 20},
-            {x, corner.y}, Alignment::MiddleCenter, "Fonts/Icons");
-        skull->raycastTarget = false;
+        const char* name;
+        Vec2 size;
+        Vec2 position;
+    } bars[] = {
+        {"TopBar", {size.x, barWidth}, {0, -half.y}},
+        {"BottomBar", {size.x, barWidth}, {0, half.y}},
+        {"LeftBar", {barWidth, size.y}, {-half.x, 0}},
+        {"RightBar", {barWidth, size.y}, {half.x, 0}},
+    };
+    for (const auto& bar : bars)
+    {
+        SceneKit::Panel(root, bar.name, pirateBlack, bar.size, bar.position)->raycastTarget = false;
+    }
+    for (const auto& [name, x] : {std::pair{"SkullLeft", -half.x}, std::pair{"SkullRight", half.x}})
+    {
+        UiImage* disc = SceneKit::Card(root, name, pirateBlack, {64, 64}, {x, -half.y}, 32);
+        disc->raycastTarget = false;
+        SceneKit::Label(disc->GetNode(), "Sign", skullSign, 46, Color::White(), {64, 64})->raycastTarget = false;
     }
 }
 }

@@ -303,7 +303,7 @@ void BuildMatchScene(Device& device)
         SceneKit::Place(*node, size, position);
         return node;
     };
-    manager->flagNameParent = area("FlagNameParent", {900, 120}, {0, -250});
+    manager->flagNameParent = area("FlagNameParent", {900, 100}, {0, -300});
     manager->flagParent = area("FlagParent", {1000, 660}, {0, 60});
     manager->paletteParent = area("PaletteParent", {1040, 300}, {0, 560});
     manager->flagAlertParent = area("FlagAlertParent", {700, 130}, {0, -120});
