@@ -79,27 +79,19 @@ void DynamicRegionPainting::GenerateNewPalette()
 
 void DynamicRegionPainting::OnFrame()
 {
-    const std::optional<Touch> touch = BeganTouch();
-    Flag* flag = FlagInPlay();
-    if (!touch || flag == nullptr || currentColor == Color::Clear() || touch->hit == nullptr)
+    const std::optional<RegionTouch> touched = JudgeTouch();
+    if (!touched)
     {
         return;
     }
-    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-    UiImage* image = ColoreableRegion(*touch);
-    services.PlayEffect("paint", touch->point, currentColor);
-    if (image == nullptr || !flag->GetRealColor(image))
+    if (touched->right)
     {
-        return;
-    }
-    if (flag->IsCorrectTheColor(image, currentColor))
-    {
-        services.PlaySuccesSound();
-        ColorSuccesBehaviour(image, currentColor);
+        GetDevice().Get<StageManagerServices>().PlaySuccesSound();
+        ColorSuccesBehaviour(touched->region, currentColor);
     }
     else
     {
-        OnWrongTouch(*flag, *image);
+        OnWrongTouch(*FlagInPlay(), *touched->region);
     }
 }
 

@@ -189,7 +189,7 @@ void ODynamicRegionPainting::OnFrame()
     }
     if (gameState == GAME_STATE::Playing)
     {
-        JudgeTouch();
+        PaintTouchedRegion();
     }
 }
 
@@ -233,30 +233,21 @@ Routine ODynamicRegionPainting::LoseGameForInactivity()
     LoseByInactivity();
 }
 
-void ODynamicRegionPainting::JudgeTouch()
+void ODynamicRegionPainting::PaintTouchedRegion()
 {
-    const std::optional<Touch> touch = BeganTouch();
-    Flag* flag = PaintedFlag();
-    if (!touch || flag == nullptr || currentColor == Color::Clear() || touch->hit == nullptr)
+    const std::optional<RegionTouch> touched = JudgeTouch();
+    if (!touched)
     {
         return;
     }
-    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-    services.PlayEffect("paint", touch->point, currentColor);
-    UiImage* image = ColoreableRegion(*touch);
-    // A region of a flag that left play is none of this flag's.
-    if (image == nullptr || !flag->GetRealColor(image))
+    if (touched->right)
     {
-        return;
-    }
-    if (flag->IsCorrectTheColor(image, currentColor))
-    {
-        services.PlaySuccesSound();
-        ColorSuccesBehaviour(image, currentColor);
+        GetDevice().Get<StageManagerServices>().PlaySuccesSound();
+        ColorSuccesBehaviour(touched->region, currentColor);
     }
     else
     {
-        OnWrongTouch(*flag, *image);
+        OnWrongTouch(*PaintedFlag(), *touched->region);
     }
 }
 

@@ -82,7 +82,7 @@ private:
     // The first queued flag built (regions painted with their start shade), with the pirate
     // frame when asked; flags built without regions are skipped, logged.
     void CreateFlag(bool pirate);
-    void JudgeTouch();
+    void PaintTouchedRegion();
     void OnWrongTouch(Flag& flag, UiImage& image);
     void LoseByLives();
     void LoseByInactivity();

@@ -1,7 +1,9 @@
 #include "OnlinePaintKit.h"
 
 #include "game/data/StoredSettings.h"
+#include "game/online/ODynamicOneByFull.h"
 #include "game/online/ODynamicOneByOne.h"
+#include "game/online/OnlineMechanics.h"
 #include "game/stage/ColorMapping.h"
 
 namespace pq
@@ -41,6 +43,14 @@ bool HasPirateFrame(const Flag& flag)
         }
     }
     return false;
+}
+
+TEST(OnlineOneByOne, TheMatchAttachesBothPaintingMechanicsByLevelType)
+{
+    GameHarness harness;
+    Node* node = harness.GetDevice().CreateNode("OnLineStageManager");
+    EXPECT_NE(dynamic_cast<ODynamicOneByOne*>(OnlineMechanics::Attach(LEVELTYPE::OneByOne, *node)), nullptr);
+    EXPECT_NE(dynamic_cast<ODynamicOneByFull*>(OnlineMechanics::Attach(LEVELTYPE::OneByFull, *node)), nullptr);
 }
 
 TEST(OnlineOneByOne, TwelvePaintedFlagsPublishScoresUpToTwelveAndOpenOneResult)
