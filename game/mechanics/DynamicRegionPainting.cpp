@@ -79,27 +79,16 @@ void DynamicRegionPainting::GenerateNewPalette()
 
 void DynamicRegionPainting::OnFrame()
 {
-    const std::optional<RegionTouch> touched = JudgeTouch();
-    if (!touched)
-    {
-        return;
-    }
-    if (touched->right)
-    {
-        GetDevice().Get<StageManagerServices>().PlaySuccesSound();
-        ColorSuccesBehaviour(touched->region, currentColor);
-    }
-    else
-    {
-        OnWrongTouch(*FlagInPlay(), *touched->region);
-    }
+    PaintTouchedRegion(FailsToHighlight());
 }
 
-void DynamicRegionPainting::OnWrongTouch(Flag& flag, UiImage& image)
+void DynamicRegionPainting::OnRightRegion(UiImage& image, Color color)
 {
-    GetDevice().Get<StageManagerServices>().PlayWrongSound();
-    image.color = currentColor;
-    flag.SetupColorAfterFail(&image, currentColor, FailsToHighlight());
+    ColorSuccesBehaviour(&image, color);
+}
+
+void DynamicRegionPainting::OnWrongRegion(Flag& flag, UiImage& /*image*/)
+{
     if (Stage().LoseCondiditon().Condition() != LOSECONDITION::Errors)
     {
         TriggerFlag(flag, "Shake");

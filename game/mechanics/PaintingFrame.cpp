@@ -82,6 +82,27 @@ std::optional<PaintingFrame::RegionTouch> PaintingFrame::JudgeTouch() const
     return RegionTouch{image, flag->IsCorrectTheColor(image, currentColor)};
 }
 
+void PaintingFrame::PaintTouchedRegion(bool fadeToHighlight)
+{
+    const std::optional<RegionTouch> touched = JudgeTouch();
+    Flag* flag = PaintedFlag();
+    if (!touched || flag == nullptr)
+    {
+        return;
+    }
+    StageManagerServices& services = FrameDevice().Get<StageManagerServices>();
+    if (touched->right)
+    {
+        services.PlaySuccesSound();
+        OnRightRegion(*touched->region, currentColor);
+        return;
+    }
+    services.PlayWrongSound();
+    touched->region->color = currentColor;
+    flag->SetupColorAfterFail(touched->region, currentColor, fadeToHighlight);
+    OnWrongRegion(*flag, *touched->region);
+}
+
 void PaintingFrame::BindPaletteColors()
 {
     Palette* palette = PaletteInPlay();

@@ -169,7 +169,17 @@ bool ODynamicRegionPainting::InPlay() const
 
 void ODynamicRegionPainting::OnFrame()
 {
-    if (port == nullptr || RunEnded() || !InPlay())
+    if (port == nullptr)
+    {
+        return;
+    }
+    if (RunEnded())
+    {
+        // However the run ended (the opponent leaving too), its count-down goes with it.
+        StopInactivity();
+        return;
+    }
+    if (!InPlay())
     {
         return;
     }
@@ -189,7 +199,7 @@ void ODynamicRegionPainting::OnFrame()
     }
     if (gameState == GAME_STATE::Playing)
     {
-        PaintTouchedRegion();
+        PaintTouchedRegion(FailsToHighlight());
     }
 }
 
@@ -233,29 +243,13 @@ Routine ODynamicRegionPainting::LoseGameForInactivity()
     LoseByInactivity();
 }
 
-void ODynamicRegionPainting::PaintTouchedRegion()
+void ODynamicRegionPainting::OnRightRegion(UiImage& image, Color color)
 {
-    const std::optional<RegionTouch> touched = JudgeTouch();
-    if (!touched)
-    {
-        return;
-    }
-    if (touched->right)
-    {
-        GetDevice().Get<StageManagerServices>().PlaySuccesSound();
-        ColorSuccesBehaviour(touched->region, currentColor);
-    }
-    else
-    {
-        OnWrongTouch(*PaintedFlag(), *touched->region);
-    }
+    ColorSuccesBehaviour(&image, color);
 }
 
-void ODynamicRegionPainting::OnWrongTouch(Flag& flag, UiImage& image)
+void ODynamicRegionPainting::OnWrongRegion(Flag& flag, UiImage& /*image*/)
 {
-    GetDevice().Get<StageManagerServices>().PlayWrongSound();
-    image.color = currentColor;
-    flag.SetupColorAfterFail(&image, currentColor, FailsToHighlight());
     TriggerFlag(flag, "Shake");
     if (port->StageData().loseCondition.Condition() != LOSECONDITION::Errors)
     {

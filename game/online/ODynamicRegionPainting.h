@@ -70,6 +70,8 @@ protected:
     Flag* PaintedFlag() const override { return flagInPlay.Get(); }
     void PaintingDelay(std::function<void()> step, float seconds) override { LineTimeDelayer(std::move(step), seconds); }
     BoosterButtonUI* PaintingBoosterButton(INGAMEBOOSTERTYPE booster) const override;
+    void OnRightRegion(UiImage& image, Color color) override;
+    void OnWrongRegion(Flag& flag, UiImage& image) override;
 
     // The true colours of the flag's regions, one entry per region, in region order.
     std::vector<Color> flagColors;
@@ -82,8 +84,6 @@ private:
     // The first queued flag built (regions painted with their start shade), with the pirate
     // frame when asked; flags built without regions are skipped, logged.
     void CreateFlag(bool pirate);
-    void PaintTouchedRegion();
-    void OnWrongTouch(Flag& flag, UiImage& image);
     void LoseByLives();
     void LoseByInactivity();
     Routine LoseGameForInactivity();

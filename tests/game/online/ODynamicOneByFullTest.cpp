@@ -156,10 +156,15 @@ TEST(OnlineOneByFull, IdlenessOnceTheOpponentIsDoneEndsTheRunAndTheOpponentLeavi
 
     OneZoneRun left(LEVELTYPE::OneByFull);
     ODynamicOneByFull& leftRun = left.Start();
+    left.match.opponentScore = 12;
+    left.harness.RunFor(3.3);
+    ASSERT_TRUE(leftRun.InactiveRoutineLaunched());
     ASSERT_TRUE(left.Play(true));
     left.match.opponentInRoom = false;
     left.harness.RunFor(2);
     EXPECT_TRUE(left.ResultOpen());
+    EXPECT_FALSE(leftRun.InactiveRoutineLaunched()) << "the count-down leaves with the run";
+    EXPECT_EQ(left.match.countDownStops, 1);
     EXPECT_EQ(left.PaletteCount(), 0) << "the palette due after the right region never comes";
     EXPECT_EQ(leftRun.GameState(), GAME_STATE::WaitingForPopup);
 }
