@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/data/ColorLibrary.h"
 #include "game/data/StageDO.h"
 #include "game/stage/Flag.h"
@@ -22,6 +23,33 @@ bool Contains(const std::vector<Color>& colors, Color color)
 }
 }
 
+std::optional<size_t> DynamicOneByFull::DrawOpenRegion(const Flag& flag, Random& random)
+{
+    std::vector<size_t> open;
+    for (size_t i = 0; i < flag.ColorMap().size(); ++i)
+    {
+        const ColorMapping& region = flag.ColorMap()[i];
+        if (region.targetedColor != region.color)
+        {
+            open.push_back(i);
+        }
+    }
+    if (open.empty())
+    {
+        return std::nullopt;
+    }
+    return open[static_cast<size_t>(random.Range(0, static_cast<int>(open.size())))];
+}
+
+ColorFakeMap DynamicOneByFull::HighlightRegion(Flag& flag, ColorMapping& region)
+{
+    const ColorLibrary* library = ColorLibrary::Instance();
+    const Color highlight = library != nullptr ? library->selectedZoneColor : Color::White();
+    flag.EnableColliders(region.image.Get());
+    flag.SetupColor(region.image.Get(), highlight);
+    return ColorFakeMap{region.image, highlight};
+}
+
 void DynamicOneByFull::SelectRandomZone()
 {
     Flag* flag = FlagInPlay();
@@ -29,27 +57,14 @@ void DynamicOneByFull::SelectRandomZone()
     {
         return;
     }
-    std::vector<int> open;
-    for (size_t i = 0; i < flag->ColorMap().size(); ++i)
-    {
-        const ColorMapping& region = flag->ColorMap()[i];
-        if (region.targetedColor != region.color)
-        {
-            open.push_back(static_cast<int>(i));
-        }
-    }
-    if (open.empty())
+    const std::optional<size_t> index = DrawOpenRegion(*flag, GetDevice().GetRandom());
+    if (!index)
     {
         Log::Error("Flag \"", flag->FlagData().Name(), "\" has no region left to highlight");
         return;
     }
-    const int index = open[static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(open.size())))];
-    ColorMapping& region = flag->ColorMap()[static_cast<size_t>(index)];
-    const ColorLibrary* library = ColorLibrary::Instance();
-    const Color highlight = library != nullptr ? library->selectedZoneColor : Color::White();
-    flag->EnableColliders(region.image.Get());
-    flag->SetupColor(region.image.Get(), highlight);
-    highLightedMap = ColorFakeMap{region.image, highlight};
+    ColorMapping& region = flag->ColorMap()[*index];
+    highLightedMap = HighlightRegion(*flag, region);
     if (StageManager* manager = GetStageManager(); manager != nullptr && region.target3d)
     {
         if (Node* marker = GetDevice().Instantiate(manager->targetedZoneTemplate, manager->mainCanvas.Get()))
@@ -58,14 +73,19 @@ void DynamicOneByFull::SelectRandomZone()
             GetDevice().Destroy(marker, zoneMarkerLifetime);
         }
     }
-    currentRandomIndexZone = index;
+    currentRandomIndexZone = static_cast<int>(*index);
 }
 
 bool DynamicOneByFull::InludeExcludeColors(Color color) const
 {
     const Flag* flag = FlagInPlay();
-    return flag != nullptr && std::any_of(flag->ColorMap().begin(), flag->ColorMap().end(),
-                                  [color](const ColorMapping& region) { return region.targetedColor == color; });
+    return flag != nullptr && InludeExcludeColors(*flag, color);
+}
+
+bool DynamicOneByFull::InludeExcludeColors(const Flag& flag, Color color)
+{
+    return std::any_of(flag.ColorMap().begin(), flag.ColorMap().end(),
+        [color](const ColorMapping& region) { return region.targetedColor == color; });
 }
 
 void DynamicOneByFull::SetupPaletteColors()
@@ -76,18 +96,23 @@ void DynamicOneByFull::SetupPaletteColors()
     {
         return;
     }
-    const Flag* flag = FlagInPlay();
-    paletteColors.clear();
+    paletteColors = ZonePalette(*FlagInPlay(), *zone, flagColors, palette->colorButtons.size());
+    BindPaletteColors();
+}
+
+std::vector<Color> DynamicOneByFull::ZonePalette(const Flag& flag, const ColorMapping& zone, const std::vector<Color>& flagColors,
+    size_t buttons)
+{
     std::vector<Color> excluded;
-    for (Color color : zone->excludedColors)
+    for (Color color : zone.excludedColors)
     {
-        if (InludeExcludeColors(color))
+        if (InludeExcludeColors(flag, color))
         {
             excluded.push_back(color);
         }
     }
-    excluded.insert(excluded.end(), flag->ColorsExceptions().begin(), flag->ColorsExceptions().end());
-    std::vector<Color> included{zone->color};
+    excluded.insert(excluded.end(), flag.ColorsExceptions().begin(), flag.ColorsExceptions().end());
+    std::vector<Color> included{zone.color};
     for (Color color : flagColors)
     {
         if (!Contains(included, color) && !Contains(excluded, color))
@@ -95,24 +120,19 @@ void DynamicOneByFull::SetupPaletteColors()
             included.push_back(color);
         }
     }
-    const size_t buttons = palette->colorButtons.size();
     if (included.size() > buttons)
     {
         // More allowed colours than buttons: the highlighted region's colour, first, always stays.
-        Log::Info("Flag \"", flag->FlagData().Name(), "\" allows ", included.size(), " colours on a palette of ", buttons,
+        Log::Info("Flag \"", flag.FlagData().Name(), "\" allows ", included.size(), " colours on a palette of ", buttons,
             "; the palette keeps the highlighted region's colour and the first others");
         included.resize(buttons);
     }
-    paletteColors = included;
     if (const ColorLibrary* library = ColorLibrary::Instance())
     {
-        paletteColors = library->GenerateListOfColors(static_cast<int>(buttons), paletteColors, excluded);
+        return library->GenerateListOfColors(static_cast<int>(buttons), included, excluded);
     }
-    else
-    {
-        Log::Error("No colour library; the palette offers the flag's own colours only");
-    }
-    BindPaletteColors();
+    Log::Error("No colour library; the palette offers the flag's own colours only");
+    return included;
 }
 
 const ColorMapping* DynamicOneByFull::HintRegion() const

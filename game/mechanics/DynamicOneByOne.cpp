@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/data/ColorLibrary.h"
 #include "game/data/StageDO.h"
 #include "game/stage/Flag.h"
@@ -33,30 +34,37 @@ void DynamicOneByOne::SetupPaletteColors()
         BindPaletteColors();
         return;
     }
-    const size_t drawn = static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(flagColors.size())));
-    const Color needed = flagColors[drawn];
-    // The hint paints the first region still waiting for the drawn colour.
-    for (const ColorMapping& region : flag->ColorMap())
+    paletteColors = OneColorPalette(*flag, flagColors, static_cast<int>(palette->colorButtons.size()), GetDevice().GetRandom());
+    BindPaletteColors();
+}
+
+std::vector<Color> DynamicOneByOne::OneColorPalette(Flag& flag, std::vector<Color>& needed, int buttons, Random& random)
+{
+    if (needed.empty())
     {
-        if (region.color == needed && region.targetedColor != needed)
+        return {};
+    }
+    const size_t drawn = static_cast<size_t>(random.Range(0, static_cast<int>(needed.size())));
+    const Color offered = needed[drawn];
+    // The hint paints the first region still waiting for the drawn colour.
+    for (const ColorMapping& region : flag.ColorMap())
+    {
+        if (region.color == offered && region.targetedColor != offered)
         {
-            flag->losedColorImage = region.image;
+            flag.losedColorImage = region.image;
             break;
         }
     }
-    flagColors.erase(std::find(flagColors.begin(), flagColors.end(), needed));
-    std::vector<Color> excluded = flag->ColorsExceptions();
-    excluded.insert(excluded.end(), flagColors.begin(), flagColors.end());
-    paletteColors = {needed};
+    needed.erase(needed.begin() + static_cast<std::ptrdiff_t>(drawn));
+    std::vector<Color> excluded = flag.ColorsExceptions();
+    excluded.insert(excluded.end(), needed.begin(), needed.end());
+    std::vector<Color> colors{offered};
     if (const ColorLibrary* library = ColorLibrary::Instance())
     {
-        paletteColors = library->GenerateListOfColors(static_cast<int>(palette->colorButtons.size()), paletteColors, excluded);
+        return library->GenerateListOfColors(buttons, colors, excluded);
     }
-    else
-    {
-        Log::Error("No colour library; the palette offers the needed colour alone");
-    }
-    BindPaletteColors();
+    Log::Error("No colour library; the palette offers the needed colour alone");
+    return colors;
 }
 
 const ColorMapping* DynamicOneByOne::HintRegion() const

@@ -79,35 +79,16 @@ void DynamicRegionPainting::GenerateNewPalette()
 
 void DynamicRegionPainting::OnFrame()
 {
-    const std::optional<Touch> touch = BeganTouch();
-    Flag* flag = FlagInPlay();
-    if (!touch || flag == nullptr || currentColor == Color::Clear() || touch->hit == nullptr)
-    {
-        return;
-    }
-    StageManagerServices& services = GetDevice().Get<StageManagerServices>();
-    UiImage* image = ColoreableRegion(*touch);
-    services.PlayEffect("paint", touch->point, currentColor);
-    if (image == nullptr || !flag->GetRealColor(image))
-    {
-        return;
-    }
-    if (flag->IsCorrectTheColor(image, currentColor))
-    {
-        services.PlaySuccesSound();
-        ColorSuccesBehaviour(image, currentColor);
-    }
-    else
-    {
-        OnWrongTouch(*flag, *image);
-    }
+    PaintTouchedRegion(FailsToHighlight());
 }
 
-void DynamicRegionPainting::OnWrongTouch(Flag& flag, UiImage& image)
+void DynamicRegionPainting::OnRightRegion(UiImage& image, Color color)
 {
-    GetDevice().Get<StageManagerServices>().PlayWrongSound();
-    image.color = currentColor;
-    flag.SetupColorAfterFail(&image, currentColor, FailsToHighlight());
+    ColorSuccesBehaviour(&image, color);
+}
+
+void DynamicRegionPainting::OnWrongRegion(Flag& flag, UiImage& /*image*/)
+{
     if (Stage().LoseCondiditon().Condition() != LOSECONDITION::Errors)
     {
         TriggerFlag(flag, "Shake");

@@ -41,9 +41,11 @@ protected:
     // What the continue shows again of the flag.
     virtual void ShowFlagForContinue(Flag& flag) = 0;
 
+    void OnRightRegion(UiImage& image, Color color) override;
+    void OnWrongRegion(Flag& flag, UiImage& image) override;
+
 private:
     void ColorSuccesBehaviour(UiImage* image, Color color);
-    void OnWrongTouch(Flag& flag, UiImage& image);
     void OutOfLives();
     void BoosterHintEffect();
 };

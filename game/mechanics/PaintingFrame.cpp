@@ -64,6 +64,45 @@ UiImage* PaintingFrame::ColoreableRegion(const Touch& touch)
     return touch.hit->GetNode().GetComponent<UiImage>();
 }
 
+std::optional<PaintingFrame::RegionTouch> PaintingFrame::JudgeTouch() const
+{
+    const std::optional<Touch> touch = BeganTouch();
+    const Flag* flag = PaintedFlag();
+    if (!touch || flag == nullptr || currentColor == Color::Clear() || touch->hit == nullptr)
+    {
+        return std::nullopt;
+    }
+    FrameDevice().Get<StageManagerServices>().PlayEffect("paint", touch->point, currentColor);
+    UiImage* image = ColoreableRegion(*touch);
+    // A region of a flag that left play is none of this flag's.
+    if (image == nullptr || !flag->GetRealColor(image))
+    {
+        return std::nullopt;
+    }
+    return RegionTouch{image, flag->IsCorrectTheColor(image, currentColor)};
+}
+
+void PaintingFrame::PaintTouchedRegion(bool fadeToHighlight)
+{
+    const std::optional<RegionTouch> touched = JudgeTouch();
+    Flag* flag = PaintedFlag();
+    if (!touched || flag == nullptr)
+    {
+        return;
+    }
+    StageManagerServices& services = FrameDevice().Get<StageManagerServices>();
+    if (touched->right)
+    {
+        services.PlaySuccesSound();
+        OnRightRegion(*touched->region, currentColor);
+        return;
+    }
+    services.PlayWrongSound();
+    touched->region->color = currentColor;
+    flag->SetupColorAfterFail(touched->region, currentColor, fadeToHighlight);
+    OnWrongRegion(*flag, *touched->region);
+}
+
 void PaintingFrame::BindPaletteColors()
 {
     Palette* palette = PaletteInPlay();

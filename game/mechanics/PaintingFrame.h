@@ -66,6 +66,21 @@ protected:
     std::optional<Touch> BeganTouch() const;
     // The region image under a touch when its object is tagged "Coloreable", else null.
     static UiImage* ColoreableRegion(const Touch& touch);
+    struct RegionTouch
+    {
+        UiImage* region = nullptr;
+        bool right = false;
+    };
+    // A touch begun now with a colour chosen, judged: paint particles wherever it lands on a
+    // collider, and the region of the flag in play it found with whether the chosen colour is its
+    // own. None when it found no region of that flag.
+    std::optional<RegionTouch> JudgeTouch() const;
+    // Judges a touch begun now and hands a region it found on: a right one, after the success
+    // clip, to OnRightRegion; a wrong one, after the wrong clip and with the chosen colour shown
+    // fading back (to the highlight when asked, else to the start shade), to OnWrongRegion.
+    void PaintTouchedRegion(bool fadeToHighlight);
+    virtual void OnRightRegion(UiImage& /*region*/, Color /*color*/) {}
+    virtual void OnWrongRegion(Flag& /*flag*/, UiImage& /*region*/) {}
     // Colours the buttons of the palette in play with `paletteColors` and binds their presses.
     void BindPaletteColors();
     // Shuts a gate and opens it again after `seconds`, unless the mechanic drops its delayed

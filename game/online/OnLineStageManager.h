@@ -84,6 +84,7 @@ public:
     std::string floatingTextTemplate = "Hud/FloatingText";
     std::string countDownTemplate = "Hud/CountDown";
     std::string pirateFlagFrameTemplate = "OnLine/PirateFlagFrame";
+    std::string targetedZoneTemplate = "Stage/TargetedZone";
     // Texts of the scene that show a localized text, filled in when the scene begins.
     std::vector<std::pair<Handle<Text>, LOCALIZED_TEXT>> localizedTexts;
     // The statistics panel's values, filled in from the player's statistics when the scene begins.

@@ -1,5 +1,6 @@
 #include "game/online/OnLineStageManagerPort.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/ui/Text.h"
 #include "game/frame/PopupIdiom.h"
@@ -9,6 +10,7 @@
 #include "game/online/OnLineStageManager.h"
 #include "game/online/OnlineRoom.h"
 #include "game/online/PhotonNetworkManager.h"
+#include "game/stage/BoosterButtonUI.h"
 #include "game/stage/ColorPointsUI.h"
 #include "game/stage/Flag.h"
 #include "game/stage/LifesUIController.h"
@@ -367,8 +369,36 @@ void OnLineStageManagerPort::CreateCountDown(float seconds)
     }
 }
 
+void OnLineStageManagerPort::DestroyWaitingText()
+{
+    OnLineStageManager* m = manager.Get();
+    Text* text = m != nullptr ? m->waitOtherPlayersText.Get() : nullptr;
+    if (text == nullptr)
+    {
+        return;
+    }
+    if (auto* animator = text->GetNode().GetComponent<Animator>())
+    {
+        animator->SetTrigger("Destroy");
+    }
+    else
+    {
+        text->GetNode().SetActive(false);
+    }
+}
+
 BoosterButtonUI* OnLineStageManagerPort::BoosterButton(INGAMEBOOSTERTYPE booster) const
 {
     return manager.Get() != nullptr ? manager->BoosterButton(booster) : nullptr;
+}
+
+std::string OnLineStageManagerPort::TargetedZoneTemplate() const
+{
+    return manager.Get() != nullptr ? manager->targetedZoneTemplate : std::string();
+}
+
+Node* OnLineStageManagerPort::MainCanvas() const
+{
+    return manager.Get() != nullptr ? manager->mainCanvas.Get() : nullptr;
 }
 }

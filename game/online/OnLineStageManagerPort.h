@@ -62,6 +62,9 @@ public:
     void UpdateLifes(int lifes) override;
     void CreateCountDown(float seconds) override;
     BoosterButtonUI* BoosterButton(INGAMEBOOSTERTYPE booster) const override;
+    void DestroyWaitingText() override;
+    std::string TargetedZoneTemplate() const override;
+    Node* MainCanvas() const override;
 
 private:
     Device& device;

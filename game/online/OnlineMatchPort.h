@@ -87,5 +87,8 @@ public:
     // The count-down over a memory round's preview.
     virtual void CreateCountDown(float) {}
     virtual BoosterButtonUI* BoosterButton(INGAMEBOOSTERTYPE) const { return nullptr; }
+    // The marker over a highlighted region with the canvas it goes on; empty or null for none.
+    virtual std::string TargetedZoneTemplate() const { return {}; }
+    virtual Node* MainCanvas() const { return nullptr; }
 };
 }

@@ -8,6 +8,8 @@
 #include "game/online/ODynamic.h"
 #include "game/online/ODynamicMemory.h"
 #include "game/online/ODynamicLosedColor.h"
+#include "game/online/ODynamicOneByFull.h"
+#include "game/online/ODynamicOneByOne.h"
 #include "game/online/ODynamicWichFlag.h"
 
 #include <algorithm>
@@ -34,9 +36,9 @@ Entry EntryOf(LEVELTYPE levelType)
     case LEVELTYPE::LostColor:
         return {"ODynamicLosedColor", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicLosedColor>(); }};
     case LEVELTYPE::OneByOne:
-        return {"ODynamicOneByOne", nullptr};
+        return {"ODynamicOneByOne", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicOneByOne>(); }};
     case LEVELTYPE::OneByFull:
-        return {"ODynamicOneByFull", nullptr};
+        return {"ODynamicOneByFull", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicOneByFull>(); }};
     case LEVELTYPE::Memory:
         return {"ODynamicMemory", [](Node& node) -> ODynamic* { return node.AddComponent<ODynamicMemory>(); }};
     default:

@@ -7,10 +7,10 @@
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/MultiLocalScenes.h"
 #include "game/scenes/OnlineMemoryTemplates.h"
-#include "game/scenes/OnlineLostColorTemplates.h"
 #include "game/scenes/OnlineResultTemplates.h"
 #include "game/scenes/OnlineScenes.h"
 #include "game/scenes/PaintTemplates.h"
+#include "game/scenes/PirateFlagTemplates.h"
 #include "game/scenes/QuizTemplates.h"
 #include "game/scenes/ServiceTemplates.h"
 #include "game/scenes/StageScene.h"
@@ -38,6 +38,6 @@ void RegisterGameScenes()
     RegisterCampaignStandIns();
     RegisterOnlineScenes();
     RegisterOnlineMemoryTemplates();
-    RegisterOnlineLostColorTemplates();
+    RegisterPirateFlagTemplates();
 }
 }

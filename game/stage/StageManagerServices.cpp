@@ -49,6 +49,7 @@ SoundCall SoundOf(std::string_view clip)
         {"turnPage", &SoundManager::PlayTurnPageSoundFx},
         {"eraserDelayed", &SoundManager::PlayEraserBoosterWithDelay},
         {"superEraserDelayed", &SoundManager::PlaySuperEraserSoundFxWithDelay},
+        {"pirateAlert", &SoundManager::PlayPirateAlertSoundFx},
     };
     const auto found = calls.find(clip);
     return found == calls.end() ? nullptr : found->second;
@@ -174,6 +175,10 @@ void StageManagerServices::PlayEffect(std::string_view effect, Vec2 at, Color co
     else if (effect == "wild")
     {
         fx->PlayWildBoosterEffect(false);
+    }
+    else if (effect == "wildMatch")
+    {
+        fx->PlayWildBoosterEffect(true);
     }
 }
 
