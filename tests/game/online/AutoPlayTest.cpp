@@ -121,6 +121,15 @@ TEST_F(WichFlagBotTest, TheBotPlaysARunToItsEndThroughTheTouchPathAtASteadyPace)
     EXPECT_EQ(bot->Taps(), bot->RightMoves() + bot->WrongMoves()) << "one tap a which-flag move";
     EXPECT_GE(took, AutoPlay::moveGapMin * (bot->Taps() - 1)) << "never faster than its pace";
     EXPECT_LT(took, 60) << "steady, not idle: " << took << " s";
+
+    // The result comes, and stays open: the bot taps nothing more.
+    match.opponentScore = 9;
+    match.opponentTurn = 1;
+    ASSERT_TRUE(harness.RunUntil([&] { return ResultOpen(); }, 10));
+    const int taps = bot->Taps();
+    harness.RunFor(8);
+    EXPECT_TRUE(ResultOpen());
+    EXPECT_EQ(bot->Taps(), taps);
 }
 
 TEST(AutoPlay, WrongMovesComeAboutOnceInSixOrSevenAndOnlyWhenThereAreAny)
