@@ -188,6 +188,8 @@ TEST(OnlineAutoPlayEndToEndKill, KillingOneGameMidMatchGivesTheOtherAnUncountedV
 
     EXPECT_EQ(survivor.run->ExitCode(60), 0) << survivor.Log();
     EXPECT_EQ(survivor.Outcomes(), (std::array<int, 3>{0, 0, 0})) << "no counter for a victory by departure";
+    EXPECT_EQ(survivor.Log().find("reported achievement"), std::string::npos) << "nor the online-victory achievement";
+    EXPECT_NE(survivor.Log().find("the opponent gone"), std::string::npos) << survivor.Log();
     EXPECT_TRUE(survivor.WrotePicture("result.png"));
     ASSERT_TRUE(std::filesystem::exists(survivor.StatsFile()));
     // Opponent gone, from equal statistics: +50 on each of the which-flag mechanic's three, but
