@@ -31,6 +31,7 @@ using onlinee2e::RoomServer;
 constexpr const char* matchScript =
     "# the bot plays; this script only takes pictures and ends the run at the result\n"
     "wait-for VsPopup/VsText 60\n"
+    "wait 1.5\n"
     "screenshot versus.png\n"
     "wait-for OnLinePaths 30\n"
     "wait 4\n"
