@@ -14,12 +14,6 @@ namespace
 {
 using onlinetest::OnlineMatchFixture;
 
-std::vector<FLAG_TYPE> TwelveFlags()
-{
-    return {FLAG_TYPE::Spain, FLAG_TYPE::Italy, FLAG_TYPE::Peru, FLAG_TYPE::Japan, FLAG_TYPE::Chad, FLAG_TYPE::Canada,
-        FLAG_TYPE::Mexico, FLAG_TYPE::India, FLAG_TYPE::Iran, FLAG_TYPE::Poland, FLAG_TYPE::Qatar, FLAG_TYPE::Rwanda};
-}
-
 void AskForTheBot(Device& device)
 {
     auto options = std::make_unique<GameOptions>();
@@ -32,9 +26,7 @@ class WichFlagBotTest : public OnlineMatchFixture
 protected:
     WichFlagBotTest()
     {
-        match.stage = onlinetest::Record(LEVELTYPE::WichFlag, {INGAMEBOOSTERTYPE::ColorHint, INGAMEBOOSTERTYPE::WildCard});
-        match.stage.palette = PALETTE_TYPE::PaletteWC4;
-        match.stage.flagsRounds = {{"Round", TwelveFlags()}};
+        match.stage = onlinetest::WichFlagRecord();
     }
 
     ODynamicWichFlag& Start() { return AttachMechanic<ODynamicWichFlag>(); }
