@@ -1,6 +1,6 @@
 # make play: install what is missing, build, start the game.
 # make test: install what is missing, build with sanitizers, run every test.
-# make opponent: a second game with its own data folder (build/opponent), to meet the first online.
+# make opponent: a second game with its own data folder (build/opponent), played by the bot, to meet the first online.
 # make bench: install what is missing, build optimised, run the benchmarks.
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -18,7 +18,7 @@ play: setup
 opponent: setup
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
-	./build/dev/pennaquil --data-dir build/opponent $(ARGS)
+	./build/dev/pennaquil --data-dir build/opponent --autoplay $(ARGS)
 
 test: setup
 	@cmake --preset asan >/dev/null

@@ -133,6 +133,7 @@ std::string CommandLine::Usage()
            "                       back, screenshot, expect, quit); a failed check exits with 1\n"
            "  --offscreen          run the script without a window, as fast as possible\n"
            "  --room-server HOST:PORT  the room server of online matches (default 127.0.0.1:7780)\n"
+           "  --autoplay           a bot plays the online match: it taps the moves as a player would\n"
            "  --window-size WxH    size of the window, or of the offscreen picture (default 540x960)\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
@@ -205,6 +206,15 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
                 return Fail("--offscreen takes no value");
             }
             options.offscreen = true;
+            continue;
+        }
+        if (name == "--autoplay")
+        {
+            if (inlineValue)
+            {
+                return Fail("--autoplay takes no value");
+            }
+            options.game.values["autoplay"] = "on";
             continue;
         }
         const bool takesValue = name == "--data-dir" || name == "--assets" || name == "--seed" || name == "--scene" ||

@@ -431,6 +431,25 @@ void ODynamicWichFlag::HintBooster()
     palette->RemoveAnswer(buttonNode);
 }
 
+std::vector<AutoPlayMove> ODynamicWichFlag::AutoPlayMoves() const
+{
+    std::vector<AutoPlayMove> moves;
+    const Palette* palette = currentPalette.Get();
+    if (gameState != GAME_STATE::Playing || RunEnded() || Paused() || palette == nullptr || palette->Destroying())
+    {
+        return moves;
+    }
+    for (const Handle<Node>& node : palette->colorButtons)
+    {
+        const Button* button = ButtonOf(node);
+        if (button != nullptr && button->IsInteractable() && node->ActiveInHierarchy())
+        {
+            moves.push_back({{node->WorldRect().Center()}, node.Get() == correctButton.Get()});
+        }
+    }
+    return moves;
+}
+
 bool ODynamicWichFlag::OpponentDone() const
 {
     return OponentLifes() <= 0 && port->StageData().loseCondition.Condition() == LOSECONDITION::Errors

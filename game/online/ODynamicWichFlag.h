@@ -30,6 +30,8 @@ public:
     void SetupPalette(bool pirate);
     void OnCorrectFlagButtonClick();
     void OnFakeFlagButtonClick(Flag* decoy, Node* button);
+    // One tap on each answer still taking taps: the named flag's right, each decoy's wrong.
+    std::vector<AutoPlayMove> AutoPlayMoves() const override;
 
     // Flags that look alike at the size they are offered; neither is a decoy of the other.
     static bool LookAlike(FLAG_TYPE a, FLAG_TYPE b);

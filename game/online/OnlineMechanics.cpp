@@ -57,6 +57,11 @@ std::string_view OnlineMechanics::MechanicName(LEVELTYPE levelType)
     return EntryOf(levelType).mechanic;
 }
 
+bool OnlineMechanics::IsBuilt(LEVELTYPE levelType)
+{
+    return EntryOf(levelType).attach != nullptr;
+}
+
 FLAG_DIFICULTY OnlineMechanics::PositionDificulty(LEVELTYPE levelType, int position)
 {
     // The last position of each band, Easy to VeryHard; -1 for a band the mechanic never uses.

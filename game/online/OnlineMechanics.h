@@ -23,6 +23,8 @@ public:
     static bool IsMatchType(LEVELTYPE levelType);
     // The class name of the level type's online mechanic ("ODynamicWichFlag").
     static std::string_view MechanicName(LEVELTYPE levelType);
+    // Whether this build has the level type's online mechanic to attach.
+    static bool IsBuilt(LEVELTYPE levelType);
     static FLAG_DIFICULTY PositionDificulty(LEVELTYPE levelType, int position);
     // The level type the master draws: the one named by `--match-type` when it is a match type,
     // otherwise (and after an unknown name, which is logged) one of the five at random.

@@ -20,6 +20,7 @@
 #include "game/campaign/UserProfilePopup.h"
 #include "game/data/ColorLibrary.h"
 #include "game/frame/UIHandler.h"
+#include "game/online/AutoPlay.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -333,6 +334,7 @@ void BuildRandomAvatarScene(Device& device)
     controller->floatingTextTemplate = helpTextTemplate;
     Icon(*buttons, "ChangeButton", glyphRandom, SceneKit::slate, 180, {-200, 680}, Call(controller, &AvatarSceneController::ChangeFlag));
     Icon(*buttons, "ContinueButton", glyphForward, SceneKit::teal, 180, {200, 680}, Call(controller, &AvatarSceneController::OnContinueButtonClick));
+    AutoPlay::AddWhenAsked(device);
 }
 
 // The editor's palette: every colour of the colour library, ten to a row.

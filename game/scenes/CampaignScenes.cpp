@@ -20,6 +20,7 @@
 #include "game/campaign/WorldSceneController.h"
 #include "game/scenes/OnlineScenes.h"
 #include "game/campaign/WorldSelectionSceneController.h"
+#include "game/online/AutoPlay.h"
 #include "game/data/StageDataManager.h"
 #include "game/frame/QuitOnEscapeOrBack.h"
 #include "game/scenes/CampaignKit.h"
@@ -192,6 +193,7 @@ void BuildHome(Device& device)
         home->languageButtons[i] = {number, &face->GetNode()};
     }
     mark->GetNode().rect.anchoredPosition = home->languageButtons[0].button->rect.anchoredPosition;
+    AutoPlay::AddWhenAsked(device);
 }
 
 // One stage button: the mechanic's banner with the number, the name and the stars, the small

@@ -12,6 +12,7 @@
 #include "game/data/LocalizationManager.h"
 #include "game/frame/PopupIdiom.h"
 #include "game/online/InvasionPopup.h"
+#include "game/online/AutoPlay.h"
 #include "game/online/NetworkObjects.h"
 #include "game/online/ODynamic.h"
 #include "game/online/OnLinePathsController.h"
@@ -338,6 +339,7 @@ void BuildMatchScene(Device& device)
         fireworks->SetActive(false);
         (std::string(name) == "Fireworks0" ? manager->fireworks0 : manager->fireworks1) = fireworks;
     }
+    AutoPlay::AddWhenAsked(device);
 }
 
 // The pirate booster: the wild card's button with the skull on it.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/ui/Canvas.h"
+#include "game/online/AutoPlay.h"
 #include "game/frame/ConfigManager.h"
 #include "game/frame/LauncherFirebase.h"
 #include "game/frame/LogoSceneController.h"
@@ -53,6 +54,7 @@ void BuildStartupScene(Device& device)
     controller->canvasPopups = &popups->GetNode();
     controller->notificationManager = reminders;
     controllerNode->AddComponent<QuitOnEscapeOrBack>();
+    AutoPlay::AddWhenAsked(device);
 }
 }
 

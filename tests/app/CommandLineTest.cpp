@@ -52,6 +52,9 @@ TEST(CommandLine, EveryOptionIsRead)
     ParsedCommandLine staged = Parse({"--scene", "StageScene", "--stage=w1s3"});
     EXPECT_EQ(staged.options.game.Take("stage"), "w1s3");
     EXPECT_FALSE(staged.options.game.Take("stage"));
+    // The bot stays asked for the whole run, in every scene it passes.
+    EXPECT_TRUE(Parse({"--autoplay"}).options.game.values.contains("autoplay"));
+    EXPECT_FALSE(Parse({}).options.game.values.contains("autoplay"));
     EXPECT_EQ(Parse({"--help"}).action, ParsedCommandLine::Action::Help);
     EXPECT_EQ(Parse({"--seed", "1", "--version"}).action, ParsedCommandLine::Action::Version);
 }
@@ -77,6 +80,7 @@ TEST(CommandLine, BadInputIsRefusedWithAReason)
         {{"--stage"}, "--stage needs a value"},
         {{"--offscreen"}, "--offscreen needs --script or --screenshot"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--autoplay=yes"}, "--autoplay takes no value"},
         {{"--screenshot", "a.png", "--after", "86401"}, "--after needs a number of seconds from 0 to a day (86400)"},
         {{"--screenshot", "a.png", "--after", "1e308"}, "--after needs a number of seconds"},
         {{"--stage", "w1s3"}, "--stage only goes with --scene StageScene"},

@@ -1,4 +1,4 @@
-#include "tests/support/SpawnedProgram.h"
+#include "tests/app/OnlineEndToEndKit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +12,8 @@
 
 namespace
 {
-std::filesystem::path Game()
-{
-    return std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path() / "pennaquil";
-}
-
-// The game's match line from a run's output, or empty.
-std::string MatchLine(const std::filesystem::path& log)
-{
-    std::ifstream in(log);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        const size_t at = line.find("online match: ");
-        if (at != std::string::npos && line.find('[', at) != std::string::npos)
-        {
-            return line.substr(at);
-        }
-    }
-    return {};
-}
+using pq::onlinee2e::Game;
+using pq::onlinee2e::MatchLine;
 
 // Two games, each its own program with its own data folder, meet through a room server on a
 // free port; their frames keep to the wall clock, so both reach the same match.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -15,6 +16,24 @@ extern char** environ;
 
 namespace pq::testing
 {
+// The exit code of a child once it has ended within the time (-1 when a signal ended it), its
+// pid then cleared; none while it still runs.
+inline std::optional<int> AwaitExit(pid_t& pid, double seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (pid > 0 && std::chrono::steady_clock::now() < until)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
 // A program of the build (pennaquil-roomd, say) run directly, without a shell, with its first line
 // of output read back; ended with SIGTERM when the test is done with it. Every wait is bounded.
 class SpawnedProgram
@@ -65,19 +84,13 @@ public:
     // had to be killed.
     int ExitCode(double seconds = 10)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        int status = 0;
-        while (pid > 0 && std::chrono::steady_clock::now() < until)
+        const std::optional<int> code = AwaitExit(pid, seconds);
+        if (!code)
         {
-            if (waitpid(pid, &status, WNOHANG) == pid)
-            {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Terminate();
+            return -2;
         }
-        Terminate();
-        return -2;
+        return *code;
     }
 
     void Terminate()

@@ -10,20 +10,12 @@ namespace
 {
 using onlinetest::OnlineMatchFixture;
 
-std::vector<FLAG_TYPE> TwelveFlags()
-{
-    return {FLAG_TYPE::Spain, FLAG_TYPE::Italy, FLAG_TYPE::Peru, FLAG_TYPE::Japan, FLAG_TYPE::Chad, FLAG_TYPE::Canada,
-        FLAG_TYPE::Mexico, FLAG_TYPE::India, FLAG_TYPE::Iran, FLAG_TYPE::Poland, FLAG_TYPE::Qatar, FLAG_TYPE::Rwanda};
-}
-
 class WichFlagTest : public OnlineMatchFixture
 {
 protected:
     WichFlagTest()
     {
-        match.stage = onlinetest::Record(LEVELTYPE::WichFlag, {INGAMEBOOSTERTYPE::ColorHint, INGAMEBOOSTERTYPE::WildCard});
-        match.stage.palette = PALETTE_TYPE::PaletteWC4;
-        match.stage.flagsRounds = {{"Round", TwelveFlags()}};
+        match.stage = onlinetest::WichFlagRecord();
     }
 
     ODynamicWichFlag& Start() { return *(run = &AttachMechanic<ODynamicWichFlag>()); }

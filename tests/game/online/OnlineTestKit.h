@@ -87,6 +87,16 @@ inline StageDO Record(LEVELTYPE type, std::vector<INGAMEBOOSTERTYPE> boosters, i
 }
 
 
+// The which-flag record with twelve match flags, as a match hands it to the mechanic.
+inline StageDO WichFlagRecord()
+{
+    StageDO stage = Record(LEVELTYPE::WichFlag, {INGAMEBOOSTERTYPE::ColorHint, INGAMEBOOSTERTYPE::WildCard});
+    stage.palette = PALETTE_TYPE::PaletteWC4;
+    stage.flagsRounds = {{"Round", {FLAG_TYPE::Spain, FLAG_TYPE::Italy, FLAG_TYPE::Peru, FLAG_TYPE::Japan, FLAG_TYPE::Chad,
+        FLAG_TYPE::Canada, FLAG_TYPE::Mexico, FLAG_TYPE::India, FLAG_TYPE::Iran, FLAG_TYPE::Poland, FLAG_TYPE::Qatar, FLAG_TYPE::Rwanda}}};
+    return stage;
+}
+
 // A harness with the persistent managers, the match's parents and popup canvas, and a scripted
 // match for the mechanic under test.
 class OnlineMatchFixture : public ::testing::Test
