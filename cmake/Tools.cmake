@@ -27,10 +27,17 @@ function(pennaquil_tool_library name tests_library)
   pennaquil_build_tool(${name})
 endfunction()
 
-# The headers nearly every file includes, nlohmann/json above all, are compiled once per target.
+# The headers nearly every file includes, nlohmann/json above all, are compiled once, by the
+# engine library; every other target built with the same flags reuses that copy, so no target's
+# files wait for a precompile of their own.
 function(pennaquil_precompile target)
-  if(PENNAQUIL_PCH)
+  if(NOT PENNAQUIL_PCH)
+    return()
+  endif()
+  if(target STREQUAL "pennaquil_engine")
     target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <functional> <map> <memory> <optional> <string>
       <string_view> <vector>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM pennaquil_engine)
   endif()
 endfunction()

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace pq
 {
@@ -21,6 +22,8 @@ constexpr float fixedStep = 1.0f / 60;
 // A frame longer than this (a stall, a debugger) advances the clock by this much only.
 constexpr double longestFrame = 0.1;
 constexpr double timeEpsilon = 1e-7;
+// Taken while the program loads, so the first frame's time counts the whole start-up.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 
 // Sleeps until the wall clock since the first call reaches the game's clock, so that two games
 // run offscreen meet in the same seconds.
@@ -102,9 +105,13 @@ int Application::Run()
         return 1;
     }
     SdlRenderer& renderer = device.Set<SdlRenderer>(std::move(created));
+    MixerBackend* mixer = nullptr;
     if (!options.offscreen)
     {
-        device.Set<AudioSystem>(std::make_unique<AudioSystem>(device, std::make_unique<MixerBackend>()));
+        // The device opens after the first frame is on screen; sounds asked for before then wait for it.
+        auto backend = std::make_unique<MixerBackend>(MixerBackend::Opening::Later);
+        mixer = backend.get();
+        device.Set<AudioSystem>(std::make_unique<AudioSystem>(device, std::move(backend)));
     }
 
     if (options.configureDevice)
@@ -117,12 +124,12 @@ int Application::Run()
     {
         runner = std::make_unique<ScriptRunner>(device, std::move(*script));
     }
-    const int code = options.offscreen ? RunOffscreen(device, renderer, runner.get()) : RunWindow(device, renderer, runner.get());
+    const int code = options.offscreen ? RunOffscreen(device, renderer, runner.get()) : RunWindow(device, renderer, runner.get(), mixer);
     device.Settings().Flush();
     return code;
 }
 
-int Application::RunWindow(Device& device, SdlRenderer& renderer, ScriptRunner* runner)
+int Application::RunWindow(Device& device, SdlRenderer& renderer, ScriptRunner* runner, MixerBackend* mixer)
 {
     WindowEvents events(device, renderer);
     SDL_DisplayMode mode{};
@@ -130,6 +137,7 @@ int Application::RunWindow(Device& device, SdlRenderer& renderer, ScriptRunner* 
     const double framePeriod = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? 1.0 / mode.refresh_rate : fixedStep;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    bool firstFrame = true;
     while (true)
     {
         events.Pump();
@@ -149,6 +157,19 @@ int Application::RunWindow(Device& device, SdlRenderer& renderer, ScriptRunner* 
         const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
         device.Step(static_cast<float>(std::clamp(elapsed, 0.0, longestFrame)));
+        if (std::exchange(firstFrame, false))
+        {
+            const auto drawn = std::chrono::steady_clock::now() - programStart;
+            Log::Info("First frame drawn ", std::chrono::duration_cast<std::chrono::milliseconds>(drawn).count(),
+                " ms after start");
+            if (mixer != nullptr)
+            {
+                // The open's tenth of a second is not game time: the clock goes on from here.
+                mixer->OpenDevice();
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
+        }
         // Presenting waits for the display when vsync is on; otherwise pace to its rate here.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
         if (spent < framePeriod - 0.002)

@@ -5,6 +5,7 @@
 namespace pq
 {
 class Device;
+class MixerBackend;
 class ScriptRunner;
 class SdlRenderer;
 
@@ -20,7 +21,8 @@ public:
     int Run();
 
 private:
-    int RunWindow(Device& device, SdlRenderer& renderer, ScriptRunner* runner);
+    // The mixer, when given, is opened once the first frame has been drawn.
+    int RunWindow(Device& device, SdlRenderer& renderer, ScriptRunner* runner, MixerBackend* mixer);
     int RunOffscreen(Device& device, SdlRenderer& renderer, ScriptRunner* runner);
 
     AppOptions options;

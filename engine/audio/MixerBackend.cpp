@@ -36,8 +36,23 @@ std::atomic<bool> silentWarned{false};
 std::atomic<bool> pitchWarned{false};
 }
 
-MixerBackend::MixerBackend()
+MixerBackend::MixerBackend(Opening opening)
 {
+    if (opening == Opening::Now)
+    {
+        OpenDevice();
+    }
+}
+
+void MixerBackend::OpenDevice()
+{
+    if (tried)
+    {
+        return;
+    }
+    tried = true;
+    std::vector<Waiting> held = std::move(waiting);
+    waiting.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         WarnOnce(silentWarned, std::string("No audio device (") + SDL_GetError() + "); sounds are silent");
@@ -57,6 +72,10 @@ MixerBackend::MixerBackend()
     Mix_AllocateChannels(mixChannels);
     channelOwner.assign(mixChannels, 0);
     open = true;
+    for (const Waiting& sound : held)
+    {
+        StartVoice(*sound.clip, sound.settings, sound.voice);
+    }
 }
 
 MixerBackend::~MixerBackend()
@@ -149,10 +168,20 @@ Mix_Chunk* MixerBackend::Resampled(const std::string& key, Mix_Chunk* source, fl
 int MixerBackend::Play(const AudioClip& clip, const VoiceSettings& settings)
 {
     const int voice = nextVoice++;
+    if (!tried)
+    {
+        waiting.push_back({voice, std::make_unique<AudioClip>(clip), settings});
+        return voice;
+    }
     if (!open)
     {
         return voice;
     }
+    return StartVoice(clip, settings, voice);
+}
+
+int MixerBackend::StartVoice(const AudioClip& clip, const VoiceSettings& settings, int voice)
+{
     std::error_code ec;
     if (settings.loop && std::filesystem::file_size(clip.File(), ec) >= streamFromBytes && !ec)
     {
@@ -206,6 +235,7 @@ int MixerBackend::ChannelOf(int voice) const
 
 void MixerBackend::Stop(int voice)
 {
+    std::erase_if(waiting, [voice](const Waiting& sound) { return sound.voice == voice; });
     if (voice != 0 && voice == musicVoice)
     {
         Mix_HaltMusic();
@@ -221,6 +251,13 @@ void MixerBackend::Stop(int voice)
 
 void MixerBackend::SetVolume(int voice, float volume)
 {
+    for (Waiting& sound : waiting)
+    {
+        if (sound.voice == voice)
+        {
+            sound.settings.volume = volume;
+        }
+    }
     if (voice != 0 && voice == musicVoice)
     {
         Mix_VolumeMusic(MixVolume(volume));

@@ -18,15 +18,24 @@ namespace pq
 // process) and voices then last as long as their clips. Clips are decoded on first play and
 // kept; a pitch other than 1 plays a resampled copy, made once per clip and pitch step. A looped
 // clip of a large file (the music) is streamed from its file instead, one at a time: a second
-// one takes over from the first.
+// one takes over from the first. Opening the device takes a tenth of a second, so the game may
+// open it after its first frame: sounds asked for before then wait and start, in order, when it opens.
 class MixerBackend : public AudioBackend
 {
 public:
-    MixerBackend();
+    enum class Opening
+    {
+        Now,
+        Later
+    };
+
+    explicit MixerBackend(Opening opening = Opening::Now);
     ~MixerBackend() override;
     MixerBackend(const MixerBackend&) = delete;
     MixerBackend& operator=(const MixerBackend&) = delete;
 
+    // Opens the device and starts the waiting sounds; later calls do nothing.
+    void OpenDevice();
     bool Open() const { return open; }
     int Play(const AudioClip& clip, const VoiceSettings& settings) override;
     void Stop(int voice) override;
@@ -50,13 +59,24 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
+    struct Waiting
+    {
+        int voice = 0;
+        std::unique_ptr<AudioClip> clip;
+        VoiceSettings settings;
+    };
+
+    int StartVoice(const AudioClip& clip, const VoiceSettings& settings, int voice);
     Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
     int PlayStreamed(const AudioClip& clip, const VoiceSettings& settings, int voice);
     Mix_Chunk* Resampled(const std::string& key, Mix_Chunk* source, float pitch);
     // The channel of a voice that still owns it, or -1.
     int ChannelOf(int voice) const;
 
+    bool tried = false;
     bool open = false;
+    // Sounds played before the device was opened, in order.
+    std::vector<Waiting> waiting;
     int format = 0;
     int channels = 0;
     int frequency = 0;

@@ -112,6 +112,7 @@ void StagesMapController::FillStage(StageButtonUI& button, Node& entry, bool inG
     const ColorLibrary* colors = ColorLibrary::Instance();
     if (UiImage* background = button.background.Get(); background != nullptr && colors != nullptr)
     {
+        colors->LoadHeaderImages();
         if (auto sprite = open ? colors->GetSpriteDynamic(stage->LevelType(), !stage->Ranked()) : colors->blackButtonSprite)
         {
             background->sprite = sprite;

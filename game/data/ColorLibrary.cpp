@@ -68,6 +68,28 @@ void ColorLibrary::OnCreate()
     }
 }
 
+void ColorLibrary::OnStart()
+{
+    if (waitingImages.empty())
+    {
+        return;
+    }
+    StartRoutine([this]() -> Routine {
+        co_await NextFrame();
+        LoadHeaderImages();
+    });
+}
+
+void ColorLibrary::LoadHeaderImages() const
+{
+    std::vector<WaitingImage> waiting = std::move(waitingImages);
+    waitingImages.clear();
+    for (const WaitingImage& image : waiting)
+    {
+        *image.slot = imageSource->LoadImage(image.path);
+    }
+}
+
 bool ColorLibrary::LoadFromResources(Resources& resources)
 {
     std::optional<std::string> text = resources.LoadText(dataPath);
@@ -121,12 +143,14 @@ bool ColorLibrary::LoadFromText(std::string_view text, Resources* resources)
         {"greenHardButtonSprite", &greenHardButtonSprite},
         {"blackButtonSprite", &blackButtonSprite},
     }};
+    waitingImages.clear();
+    imageSource = resources;
     for (const auto& [name, slot] : slots)
     {
         auto path = headers->find(name);
         if (path != headers->end() && path->is_string())
         {
-            *slot = resources->LoadImage(path->get<std::string>());
+            waitingImages.push_back({slot, path->get<std::string>()});
         }
     }
     return true;
@@ -175,6 +199,7 @@ std::vector<Color> ColorLibrary::RandomizeList(const std::vector<Color>& colorLi
 
 std::shared_ptr<const Image> ColorLibrary::GetSpriteDynamic(LEVELTYPE levelType, bool alter) const
 {
+    LoadHeaderImages();
     switch (levelType)
     {
     case LEVELTYPE::Memory: return yellowButtonSprite;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,8 @@ class Resources;
 // black shades regions start in (entry i for region i), the highlight of a selected region and
 // the header image of each mechanic. A persistent manager: the first one registers and survives
 // scene changes, a later copy removes its node. Fields left empty by the scene are read from the
-// shipped "Colors/ColorLibrary.json" at creation.
+// shipped "Colors/ColorLibrary.json" at creation; the header images are decoded in the frame
+// after, so that they never hold back the first screen, or at once when asked for before then.
 class ColorLibrary : public Component
 {
 public:
@@ -44,12 +46,16 @@ public:
     std::shared_ptr<const Image> blackButtonSprite;
 
     void OnCreate() override;
+    void OnStart() override;
 
     // Fills the colours and header images from the library data; false (and logged) when the
     // file is missing or unreadable, leaving the fields as they were. Bad entries are skipped.
     bool LoadFromResources(Resources& resources);
-    // The same from a JSON text; header images are loaded through `resources` when given.
+    // The same from a JSON text; header images are loaded through `resources` when given, which
+    // must outlive the library, at the latest when first asked for.
     bool LoadFromText(std::string_view text, Resources* resources = nullptr);
+    // Decodes the header images that are still waiting; they show in the image fields from then on.
+    void LoadHeaderImages() const;
 
     // The required colours topped up with distinct drawn colours to `colorsAmount`, shuffled.
     // `includeColors` is extended in place with the drawn colours. When the pool runs out the
@@ -66,6 +72,16 @@ public:
     std::shared_ptr<const Image> GetSpriteDynamic(LEVELTYPE levelType, bool alter) const;
 
 private:
+    struct WaitingImage
+    {
+        std::shared_ptr<const Image>* slot = nullptr;
+        std::string path;
+    };
+
     Random& GetRandomSource() const;
+
+    // The header images named by the data and not decoded yet; filling them is a cache, hence mutable.
+    mutable std::vector<WaitingImage> waitingImages;
+    Resources* imageSource = nullptr;
 };
 }

@@ -21,11 +21,17 @@ std::optional<nlohmann::ordered_json> JsonFile::Read(const std::filesystem::path
     {
         return json;
     }
-    const std::filesystem::path aside = path.string() + ".damaged";
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    Log::Warning("File ", path.string(), " is not valid JSON (", problem, "); moved it to ", aside.string(),
-        " and went on with defaults");
+    std::string error;
+    if (std::optional<std::filesystem::path> aside = AtomicFile::MoveAside(path, &error))
+    {
+        Log::Warning("File ", path.string(), " is not valid JSON (", problem, "); moved it to ", aside->string(),
+            " and went on with defaults");
+    }
+    else
+    {
+        Log::Warning("File ", path.string(), " is not valid JSON (", problem, ") and could not be moved aside (",
+            error, "); went on with defaults");
+    }
     return std::nullopt;
 }
 

@@ -7,8 +7,8 @@
 namespace pq::platform
 {
 // The local services' own files in the data folder (profile, reminder schedule, device id,
-// configuration). Reading a damaged file moves it aside as "<name>.damaged" rather than losing
-// it, logs what happened, and answers none; writing is atomic, and a complete write a killed run
+// configuration). Reading a damaged file moves it aside as the first free "<name>.damagedN" rather
+// than losing it, logs what happened, and answers none; writing is atomic, and a complete write a killed run
 // left unrenamed is recovered at the next read.
 class JsonFile
 {

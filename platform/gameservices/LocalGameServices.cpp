@@ -1,6 +1,7 @@
 #include "platform/gameservices/LocalGameServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/AtomicFile.h"
 #include "platform/core/JsonFile.h"
 
 #include <algorithm>
@@ -20,11 +21,18 @@ LocalGameServices::LocalGameServices(std::filesystem::path profileFile, GameServ
     std::string error;
     if (json && !json::FromJsonValue(*json, profile, error))
     {
-        // Keep the file as it is: the next save would otherwise lose what could still be read by hand.
-        const std::filesystem::path aside = file.string() + ".damaged";
-        std::error_code ec;
-        std::filesystem::copy_file(file, aside, std::filesystem::copy_options::overwrite_existing, ec);
-        Log::Warning("Game services: profile ", file.string(), " is damaged (", error, "); kept a copy as ", aside.string(), " and started a new one");
+        // Set the file aside: the next save would otherwise lose what could still be read by hand.
+        std::string moveError;
+        if (std::optional<std::filesystem::path> aside = AtomicFile::MoveAside(file, &moveError))
+        {
+            Log::Warning("Game services: profile ", file.string(), " is damaged (", error, "); moved it to ",
+                aside->string(), " and started a new one");
+        }
+        else
+        {
+            Log::Warning("Game services: profile ", file.string(), " is damaged (", error,
+                ") and could not be moved aside (", moveError, "); started a new one");
+        }
         profile = {};
     }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace pq::platform
 {
@@ -109,20 +111,24 @@ TEST_F(LocalGameServicesTest, AScreenRequestIsTakenOnce)
     EXPECT_EQ(services->TakeScreenRequest(), GameServicesScreen::Leaderboards);
 }
 
+// Each damage gets a numbered copy of its own, so a second one never overwrites the first.
 TEST_F(LocalGameServicesTest, ADamagedProfileIsKeptAsideAndANewOneStarts)
 {
-    for (const char* damaged : {"{\"signedIn\":", R"({"signedIn":"yes"})"})
+    const std::vector<std::string> damages = {"{\"signedIn\":", R"({"signedIn":"yes"})"};
+    for (std::size_t i = 0; i < damages.size(); ++i)
     {
-        SCOPED_TRACE(damaged);
-        std::filesystem::remove(data / "profile.json.damaged");
-        test::WriteText(data / "profile.json", damaged);
+        SCOPED_TRACE(damages[i]);
+        test::WriteText(data / "profile.json", damages[i]);
         LogCapture log;
         log.Silence();
         auto services = Open();
         EXPECT_FALSE(services->IsSignedIn());
-        EXPECT_EQ(test::ReadText(data / "profile.json.damaged"), damaged);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "profile.json"));
+        const std::string aside = "profile.json.damaged" + std::to_string(i + 1);
+        EXPECT_EQ(test::ReadText(data / aside), damages[i]);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "moved it to " + (data / aside).string()));
     }
+    EXPECT_EQ(test::ReadText(data / "profile.json.damaged1"), damages[0]);
+    EXPECT_FALSE(std::filesystem::exists(data / "profile.json.damaged"));
 }
 
 TEST_F(LocalGameServicesTest, AProfileWrittenWholeByAKilledRunIsRecovered)

@@ -219,6 +219,40 @@ TEST(MixerBackend, LongLoopedMusicIsStreamedNotDecodedWhole)
     EXPECT_TRUE(click->IsPlaying());
 }
 
+// The game opens the device after its first frame: what was played before then starts when it
+// opens, in order, unless it was stopped meanwhile.
+TEST(MixerBackend, SoundsPlayedBeforeALateOpenStartWhenItOpens)
+{
+    TempAssets assets;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Device device(DeviceOptions{.assetsDir = assets.root, .seed = 1});
+    auto& audio = device.Set<AudioSystem>(
+        std::make_unique<AudioSystem>(device, std::make_unique<MixerBackend>(MixerBackend::Opening::Later)));
+    auto& mixer = static_cast<MixerBackend&>(audio.Backend());
+    EXPECT_FALSE(mixer.Open());
+    auto* music = device.CreateNode("Music")->AddComponent<AudioSource>();
+    music->clip = audio.LoadClip("Sounds/Click");
+    music->loop = true;
+    music->Play();
+    auto* stopped = device.CreateNode("Stopped")->AddComponent<AudioSource>();
+    stopped->clip = audio.LoadClip("Sounds/Click");
+    stopped->loop = true;
+    stopped->Play();
+    stopped->Stop();
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(mixer.DecodedCount(), 0u);
+
+    mixer.OpenDevice();
+    ASSERT_TRUE(mixer.Open());
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_FALSE(stopped->IsPlaying());
+    EXPECT_EQ(mixer.DecodedCount(), 1u);
+    mixer.OpenDevice();
+    EXPECT_TRUE(music->IsPlaying());
+    music->Stop();
+    EXPECT_FALSE(music->IsPlaying());
+}
+
 TEST(MixerBackend, WithoutADeviceItIsSilentAndSaysSoOnce)
 {
     const char* before = std::getenv("SDL_AUDIODRIVER");

@@ -188,6 +188,7 @@ TEST_F(ColorLibraryTest, LibraryDataIsReadWithBadEntriesSkippedAndLogged)
     EXPECT_EQ(library->greyScale.size(), 2u);
     EXPECT_TRUE(library->blackScale.empty());
     EXPECT_EQ(library->selectedZoneColor, (Color{220, 220, 220, 255}));
+    library->LoadHeaderImages();
     EXPECT_NE(library->redButtonSprite, nullptr);
     EXPECT_EQ(library->blueButtonSprite, nullptr);
     EXPECT_TRUE(game.Log().Contains("colors[1] is skipped"));
@@ -222,6 +223,45 @@ TEST_F(ColorLibraryTest, TheListShuffleKeepsTheListPassedIn)
     }
     EXPECT_TRUE(moved);
     EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// The header images never hold back the first screen: they are decoded in the frame after the
+// library starts, or at once by a screen that asks for one before then.
+TEST_F(ColorLibraryTest, HeaderImagesAreDecodedAfterTheFirstFrameOrWhenFirstAskedFor)
+{
+    device.GetResources().AddText("Colors/ColorLibrary", R"({"colors": [{"r":210,"g":16,"b":52,"a":255}],
+        "headerImages": {"yellowButtonSprite": "Headers/yellow", "blackButtonSprite": "Headers/black"}})");
+    device.GetResources().AddImage("Headers/yellow", Image::Solid(2, 2, red, "yellow"));
+    device.GetResources().AddImage("Headers/black", Image::Solid(2, 2, blue, "black"));
+    for (const bool askedFirst : {false, true})
+    {
+        SCOPED_TRACE(askedFirst ? "asked for before the first frame" : "left to the library");
+        device.BeginCreationBatch();
+        auto* library = device.CreateNode("ColorLibrary")->AddComponent<ColorLibrary>();
+        device.EndCreationBatch();
+        EXPECT_EQ(library->yellowButtonSprite, nullptr);
+        if (askedFirst)
+        {
+            auto header = library->GetSpriteDynamic(LEVELTYPE::Memory, false);
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->Name(), "yellow");
+        }
+        else
+        {
+            game.Step();
+            EXPECT_EQ(library->yellowButtonSprite, nullptr);
+            game.Step();
+        }
+        ASSERT_NE(library->yellowButtonSprite, nullptr);
+        ASSERT_NE(library->blackButtonSprite, nullptr);
+        EXPECT_EQ(library->blackButtonSprite->Name(), "black");
+        // A second load changes nothing that was decoded.
+        const auto decoded = library->yellowButtonSprite;
+        game.Step(2);
+        EXPECT_EQ(library->yellowButtonSprite, decoded);
+        device.Destroy(&library->GetNode());
+        game.Step();
+    }
 }
 }
 }
