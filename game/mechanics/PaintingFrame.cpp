@@ -156,6 +156,28 @@ bool PaintingFrame::IsColorDone(const Flag& flag, Color color)
         [color](const ColorMapping& region) { return region.color != color || region.targetedColor == color; });
 }
 
+const ColorMapping* PaintingFrame::DrawUnpaintedRegion() const
+{
+    const Flag* flag = PaintedFlag();
+    if (flag == nullptr)
+    {
+        return nullptr;
+    }
+    std::vector<const ColorMapping*> unpainted;
+    for (const ColorMapping& region : flag->ColorMap())
+    {
+        if (region.targetedColor != region.color && region.image.Get() != nullptr)
+        {
+            unpainted.push_back(&region);
+        }
+    }
+    if (unpainted.empty())
+    {
+        return nullptr;
+    }
+    return unpainted[static_cast<size_t>(FrameDevice().GetRandom().Range(0, static_cast<int>(unpainted.size())))];
+}
+
 bool PaintingFrame::IsRocketTarget(Color color) const
 {
     const Flag* flag = PaintedFlag();

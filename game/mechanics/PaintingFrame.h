@@ -93,6 +93,8 @@ protected:
     void PlayHintEffect(const ColorMapping& region) const;
     // Every region whose true colour is `color` is painted with it.
     static bool IsColorDone(const Flag& flag, Color color);
+    // A region of the flag in play not yet painted right, drawn at random; null when none is left.
+    const ColorMapping* DrawUnpaintedRegion() const;
     // Whether the rocket may take this colour of the palette (colours it took before aside): by
     // default a colour the flag in play does not show.
     virtual bool IsRocketTarget(Color color) const;

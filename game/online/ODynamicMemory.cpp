@@ -485,24 +485,16 @@ void ODynamicMemory::HintBooster()
     {
         return;
     }
-    std::vector<const ColorMapping*> unpainted;
-    for (const ColorMapping& region : flag->ColorMap())
-    {
-        if (region.targetedColor != region.color && region.image.Get() != nullptr)
-        {
-            unpainted.push_back(&region);
-        }
-    }
-    if (unpainted.empty())
+    const ColorMapping* region = DrawUnpaintedRegion();
+    if (region == nullptr)
     {
         return;
     }
     ShutGate(allowBoosterHint);
     ODynamic::HintBooster();
-    const ColorMapping& region = *unpainted[static_cast<size_t>(GetDevice().GetRandom().Range(0, static_cast<int>(unpainted.size())))];
-    PlayHintEffect(region);
+    PlayHintEffect(*region);
     StartCoolDown(INGAMEBOOSTERTYPE::ColorHint);
-    ColorSuccesBehaviour(region.image.Get(), region.color);
+    ColorSuccesBehaviour(region->image.Get(), region->color);
 }
 
 void ODynamicMemory::RocketBooster()
