@@ -11,41 +11,55 @@
 #include <map>
 #include <numbers>
 #include <tuple>
+#include <utility>
 
 namespace pq
 {
 namespace
 {
 // A white picture whose alpha is the coverage of each pixel, sampled 4 x 4 for smooth edges.
-template <class Inside>
-std::vector<uint8_t> PaintPixels(int width, int height, const Inside& inside)
+// `covered(y)` names the columns [first, last) of row y that lie wholly inside the shape: they
+// keep full alpha unsampled (a large card is mostly such pixels).
+template <class Inside, class Covered>
+std::vector<uint8_t> PaintPixels(int width, int height, const Inside& inside, const Covered& covered)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
     for (int y = 0; y < height; ++y)
     {
+        const auto [first, last] = covered(y);
         for (int x = 0; x < width; ++x)
         {
-            int covered = 0;
+            if (x >= first && x < last)
+            {
+                x = last - 1;
+                continue;
+            }
+            int samples = 0;
             for (int sy = 0; sy < 4; ++sy)
             {
                 for (int sx = 0; sx < 4; ++sx)
                 {
-                    covered += inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4, static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4) ? 1 : 0;
+                    samples += inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4, static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4) ? 1 : 0;
                 }
             }
-            pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] = static_cast<uint8_t>(covered * 255 / 16);
+            pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] = static_cast<uint8_t>(samples * 255 / 16);
         }
     }
     return pixels;
 }
 
+constexpr std::pair<int, int> NoneCovered(int)
+{
+    return {0, 0};
+}
+
 // The pictures are kept for the whole run (popup cards are large), so once drawn only their
 // textures hold them; they are painted again if their pixels are wanted.
-template <class Inside>
-std::shared_ptr<Image> Paint(int width, int height, std::string name, Inside inside)
+template <class Inside, class Covered = decltype(&NoneCovered)>
+std::shared_ptr<Image> Paint(int width, int height, std::string name, Inside inside, Covered covered = &NoneCovered)
 {
-    auto image = std::make_shared<Image>(width, height, PaintPixels(width, height, inside), std::move(name));
-    image->ReleasePixelsOnceDrawn([width, height, inside] { return PaintPixels(width, height, inside); });
+    auto image = std::make_shared<Image>(width, height, PaintPixels(width, height, inside, covered), std::move(name));
+    image->ReleasePixelsOnceDrawn([width, height, inside, covered] { return PaintPixels(width, height, inside, covered); });
     return image;
 }
 
@@ -163,11 +177,18 @@ std::shared_ptr<const Image> SceneKit::RoundedRect(int width, int height, int ra
         const float w = static_cast<float>(width);
         const float h = static_cast<float>(height);
         const float r = static_cast<float>(radius);
-        slot = Paint(width, height, "RoundedRect", [=](float x, float y) {
-            const float cx = std::clamp(x, r, w - r);
-            const float cy = std::clamp(y, r, h - r);
-            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-        });
+        // Only the four corner squares need sampling: the cross between them is inside.
+        slot = Paint(
+            width, height, "RoundedRect",
+            [=](float x, float y) {
+                const float cx = std::clamp(x, r, w - r);
+                const float cy = std::clamp(y, r, h - r);
+                return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+            },
+            [=](int y) {
+                const bool middleRow = y >= radius && y + 1 <= height - radius;
+                return middleRow ? std::pair{0, width} : std::pair{radius, width - radius};
+            });
     }
     return slot;
 }

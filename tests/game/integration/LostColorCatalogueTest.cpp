@@ -14,19 +14,7 @@ namespace
 // The lost-colour stages of the shipped catalogue, by id.
 std::vector<std::string> LostColorStages()
 {
-    std::vector<std::string> ids;
-    const std::filesystem::path folder = std::filesystem::path(PENNAQUIL_SOURCE_DIR) / "assets/Levels/w1";
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        std::ifstream in(entry.path());
-        const nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
-        if (!record.is_discarded() && record.value("levelType", -1) == static_cast<int>(LEVELTYPE::LostColor))
-        {
-            ids.push_back(record.value("id", std::string()));
-        }
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return stagetest::ShippedStageIds({LEVELTYPE::LostColor});
 }
 
 class LostColorCatalogue : public ::testing::TestWithParam<std::string>

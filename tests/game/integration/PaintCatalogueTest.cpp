@@ -15,22 +15,8 @@ namespace
 // The stages of the shipped catalogue played by the painting mechanics, by id.
 std::vector<std::string> PaintStages()
 {
-    const std::vector<LEVELTYPE> types = {LEVELTYPE::OneByOne, LEVELTYPE::ComboPoints, LEVELTYPE::WichColorIncorrect,
-        LEVELTYPE::MultiFlags, LEVELTYPE::OneByFull};
-    std::vector<std::string> ids;
-    const std::filesystem::path folder = std::filesystem::path(PENNAQUIL_SOURCE_DIR) / "assets/Levels/w1";
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        std::ifstream in(entry.path());
-        const nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
-        const int type = record.is_discarded() ? -1 : record.value("levelType", -1);
-        if (std::any_of(types.begin(), types.end(), [type](LEVELTYPE t) { return static_cast<int>(t) == type; }))
-        {
-            ids.push_back(record.value("id", std::string()));
-        }
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return stagetest::ShippedStageIds({LEVELTYPE::OneByOne, LEVELTYPE::ComboPoints, LEVELTYPE::WichColorIncorrect,
+        LEVELTYPE::MultiFlags, LEVELTYPE::OneByFull});
 }
 
 class PaintCatalogue : public ::testing::TestWithParam<std::string>

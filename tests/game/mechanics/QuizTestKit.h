@@ -18,19 +18,7 @@ namespace pq::quiztest
 // Shipped stages of world 1 whose level type is one of `levelTypes`, by id.
 inline std::vector<std::string> ShippedStages(const std::set<LEVELTYPE>& levelTypes)
 {
-    std::vector<std::string> ids;
-    const std::filesystem::path folder = std::filesystem::path(PENNAQUIL_SOURCE_DIR) / "assets/Levels/w1";
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        std::ifstream in(entry.path());
-        const nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
-        if (!record.is_discarded() && levelTypes.count(static_cast<LEVELTYPE>(record.value("levelType", -1))) > 0)
-        {
-            ids.push_back(record.value("id", std::string()));
-        }
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return stagetest::ShippedStageIds(levelTypes);
 }
 
 // A fixture stage of one of the quiz types: the flags given, star targets, a lose rule.

@@ -24,11 +24,107 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace pq::stagetest
 {
+// The id and level type at the top of a stage file, read without parsing the rest: the listing
+// runs in every test process when its parameterised suites register.
+class StageHeadReader : public nlohmann::json::json_sax_t
+{
+public:
+    std::string id;
+    int levelType = -1;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t value) override { return Number(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Number(static_cast<number_integer_t>(value)); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t& value) override
+    {
+        if (depth == 1 && lastKey == "id")
+        {
+            id = value;
+        }
+        return Value();
+    }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& value) override
+    {
+        lastKey = value;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) override { return false; }
+
+private:
+    int depth = 0;
+    std::string lastKey;
+
+    bool Done() const { return !id.empty() && levelType >= 0; }
+    bool Value() { return !Done(); }
+    bool Number(number_integer_t value)
+    {
+        if (depth == 1 && lastKey == "levelType")
+        {
+            levelType = static_cast<int>(value);
+        }
+        return Value();
+    }
+    bool Open()
+    {
+        ++depth;
+        return true;
+    }
+    bool Close()
+    {
+        --depth;
+        return true;
+    }
+};
+
+// Shipped stages of world 1 whose level type is one of `levelTypes`, by id. The folder is read
+// once a process.
+inline std::vector<std::string> ShippedStageIds(const std::set<LEVELTYPE>& levelTypes)
+{
+    static const std::map<std::string, int> typeById = [] {
+        std::map<std::string, int> types;
+        const std::filesystem::path folder = std::filesystem::path(PENNAQUIL_SOURCE_DIR) / "assets/Levels/w1";
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string text(static_cast<size_t>(std::filesystem::file_size(entry.path())), '\0');
+            in.read(text.data(), static_cast<std::streamsize>(text.size()));
+            StageHeadReader reader;
+            nlohmann::json::sax_parse(text, &reader);
+            if (!reader.id.empty())
+            {
+                types[reader.id] = reader.levelType;
+            }
+        }
+        return types;
+    }();
+    std::vector<std::string> ids;
+    for (const auto& [id, type] : typeById)
+    {
+        if (levelTypes.count(static_cast<LEVELTYPE>(type)) > 0)
+        {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 // A lost-colour stage of world 1 for a test: flags from a list of the catalogue's usual ones,
 // star targets, lives, boosters. Tests change the record before adding it.
 inline StageDO FixtureStage(std::string id, int flagCount, std::vector<int> targets, int lives)
