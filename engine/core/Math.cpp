@@ -5,6 +5,11 @@
 
 namespace pq
 {
+bool Contains(const std::vector<Color>& colors, Color color)
+{
+    return std::find(colors.begin(), colors.end(), color) != colors.end();
+}
+
 Color LerpColor(Color a, Color b, float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace pq
 {
@@ -60,6 +61,8 @@ struct Color
 };
 
 Color LerpColor(Color a, Color b, float t);
+// Whether `color` is one of `colors`, channel for channel.
+bool Contains(const std::vector<Color>& colors, Color color);
 
 // A 2D affine transform: p' = (m00 x + m01 y + tx, m10 x + m11 y + ty).
 struct Affine2D

@@ -321,4 +321,12 @@ bool Node::ContainsWorldPoint(Vec2 world) const
     const Affine2D m = LocalToWorld();
     return m.IsInvertible() && LocalRect().Contains(m.Inverse().Apply(world));
 }
+
+void SetActive(const Handle<Node>& node, bool active)
+{
+    if (Node* n = node.Get())
+    {
+        n->SetActive(active);
+    }
+}
 }

@@ -226,6 +226,9 @@ T* Node::GetComponentInParent() const
     }
     return nullptr;
 }
+
+// Shows or hides a node that may be gone; a gone node is left alone.
+void SetActive(const Handle<Node>& node, bool active);
 }
 
 #include "engine/core/Component.h"

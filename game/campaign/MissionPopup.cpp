@@ -12,17 +12,6 @@
 
 namespace pq
 {
-namespace
-{
-void SetActive(const Handle<Node>& node, bool active)
-{
-    if (Node* n = node.Get())
-    {
-        n->SetActive(active);
-    }
-}
-}
-
 bool MissionPopup::IsPlayable(std::string_view missionId)
 {
     const StorageManager* storage = StorageManager::Instance();

@@ -16,14 +16,6 @@ namespace pq
 {
 namespace
 {
-void SetActive(const Handle<Node>& node, bool active)
-{
-    if (Node* n = node.Get())
-    {
-        n->SetActive(active);
-    }
-}
-
 constexpr std::pair<std::string_view, int> leagueBadges[] = {
     {"w1s10", 0}, {"w1s25", 1}, {"w1s50", 2}, {"w1s100", 3}, {"w1s152", 4}};
 }

@@ -28,14 +28,6 @@ bool Stored(std::string_view stage)
     return CampaignUi::IsStored(w1, stage);
 }
 
-void SetActive(const Handle<Node>& node, bool active)
-{
-    if (Node* n = node.Get())
-    {
-        n->SetActive(active);
-    }
-}
-
 bool Owns(FLAG_TYPE flag)
 {
     const StorageManager* storage = StorageManager::Instance();

@@ -16,17 +16,6 @@
 
 namespace pq
 {
-namespace
-{
-void SetActive(const Handle<Node>& node, bool active)
-{
-    if (Node* n = node.Get())
-    {
-        n->SetActive(active);
-    }
-}
-}
-
 void WorldSelectionSceneController::OnStart()
 {
     SettingsStore& settings = GetDevice().Settings();

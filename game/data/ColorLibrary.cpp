@@ -16,11 +16,6 @@ namespace pq
 {
 namespace
 {
-bool Contains(const std::vector<Color>& list, Color color)
-{
-    return std::find(list.begin(), list.end(), color) != list.end();
-}
-
 // A list of colours of the library file; an entry that is not a colour is logged and skipped.
 std::vector<Color> ReadColorList(const json::Json& data, const char* key)
 {

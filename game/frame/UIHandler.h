@@ -27,4 +27,11 @@ std::function<void()> BindToOwner(T* owner, F&& call)
         }
     };
 }
+
+// A button's action: `member` of `owner`, run only while the owner lives.
+template <class T, class F>
+std::function<void()> CallMember(T* owner, F member)
+{
+    return BindToOwner(owner, [member](T& live) { (live.*member)(); });
+}
 }

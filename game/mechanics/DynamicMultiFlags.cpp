@@ -30,11 +30,6 @@ constexpr float winExtraDelay = 0.1f;
 // A flag in a panel: half its size, its centre this far from the holder's centre.
 constexpr float panelFlagScale = 0.48f;
 constexpr float panelRowOffset = 150;
-
-bool Contains(const std::vector<Color>& colors, Color color)
-{
-    return std::find(colors.begin(), colors.end(), color) != colors.end();
-}
 }
 
 void DynamicMultiFlags::OnStart()

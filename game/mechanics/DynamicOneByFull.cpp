@@ -16,11 +16,6 @@ namespace pq
 namespace
 {
 constexpr double zoneMarkerLifetime = 5.0;
-
-bool Contains(const std::vector<Color>& colors, Color color)
-{
-    return std::find(colors.begin(), colors.end(), color) != colors.end();
-}
 }
 
 std::optional<size_t> DynamicOneByFull::DrawOpenRegion(const Flag& flag, Random& random)

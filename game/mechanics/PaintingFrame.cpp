@@ -22,11 +22,6 @@ namespace
 constexpr float rocketHitDelay = 0.2f;
 // Where the chosen-colour mark goes when the rocket takes the chosen colour: out of sight.
 constexpr Vec2 hiddenMarkPosition{0, -100000};
-
-bool Contains(const std::vector<Color>& colors, Color color)
-{
-    return std::find(colors.begin(), colors.end(), color) != colors.end();
-}
 }
 
 Device& PaintingFrame::FrameDevice() const

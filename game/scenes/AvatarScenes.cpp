@@ -21,6 +21,7 @@
 #include "game/data/ColorLibrary.h"
 #include "game/frame/UIHandler.h"
 #include "game/online/AutoPlay.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -34,18 +35,6 @@ namespace pq
 {
 namespace
 {
-constexpr char32_t glyphClose = 0xF00D;
-constexpr char32_t glyphBack = 0xF060;
-constexpr char32_t glyphCog = 0xF013;
-constexpr char32_t glyphEraser = 0xF12D;
-constexpr char32_t glyphInfo = 0xF05A;
-constexpr char32_t glyphCheck = 0xF00C;
-constexpr char32_t glyphWarning = 0xF071;
-constexpr char32_t glyphLock = 0xF023;
-constexpr char32_t glyphEdit = 0xF040;
-constexpr char32_t glyphRandom = 0xF074;
-constexpr char32_t glyphForward = 0xF061;
-
 constexpr const char* frameTemplate = "Avatar/AvatarFrame";
 constexpr const char* lockOverlayTemplate = "Avatar/LockOverlay";
 constexpr const char* helpTextTemplate = "Stage/HelpText";
@@ -73,12 +62,6 @@ struct AvatarSceneData
         return data;
     }
 };
-
-template <class T>
-std::function<void()> Call(T* target, void (T::*member)())
-{
-    return BindToOwner(target, [member](T& live) { (live.*member)(); });
-}
 
 Button* Icon(Node& parent, std::string name, char32_t glyph, Color color, float diameter, Vec2 position, std::function<void()> onClick)
 {
@@ -194,8 +177,8 @@ void BuildPlayerPopup(Node& root)
         value->GetNode().SetActive(false);
         popup->*corner.valueText = value;
     }
-    Icon(*parts.buttons, "EditAvatarButton", glyphEdit, SceneKit::teal, 150, {0, 560}, Call(popup, &PlayerPopup::OnEditAvatarButtonClick));
-    Icon(*parts.buttons, "CloseButton", glyphClose, SceneKit::coral, 120, {410, -630}, Call(popup, &PlayerPopup::OnCloseButtonClick));
+    Icon(*parts.buttons, "EditAvatarButton", glyphEdit, SceneKit::teal, 150, {0, 560}, CallMember(popup, &PlayerPopup::OnEditAvatarButtonClick));
+    Icon(*parts.buttons, "CloseButton", glyphClose, SceneKit::coral, 120, {410, -630}, CallMember(popup, &PlayerPopup::OnCloseButtonClick));
 }
 
 void BuildUserProfilePopup(Node& root)
@@ -230,8 +213,8 @@ void BuildChangeAvatarPopup(Node& root)
         popup->*field = text;
     }
     SceneKit::TextButton(*parts.buttons, "ContinueButton", "", SceneKit::teal, Color::White(), {300, 130}, {180, 450},
-        Call(popup, &ChangeAvatarPopup::OnContinueButtonClick));
-    Icon(*parts.buttons, "CloseButton", glyphClose, SceneKit::coral, 130, {-180, 450}, Call(popup, &ChangeAvatarPopup::OnCloseButtonClick));
+        CallMember(popup, &ChangeAvatarPopup::OnContinueButtonClick));
+    Icon(*parts.buttons, "CloseButton", glyphClose, SceneKit::coral, 130, {-180, 450}, CallMember(popup, &ChangeAvatarPopup::OnCloseButtonClick));
     if (Node* continueButton = parts.buttons->Child("ContinueButton"))
     {
         UiImage* check = SceneKit::Panel(*continueButton, "Icon", Color::White(), {80, 80});
@@ -283,8 +266,8 @@ void BuildAvatarShopPopup(Node& root)
         popup->storeItems.emplace_back(StoreRow(card, "AvatarStoreItem" + std::to_string(i), data.storeItems[i], "", {0, rowY}));
     }
     popup->avatarFrenchPolynesia = StoreRow(card, "FrenchPolynesiaAvatar", data.freeAvatar, "Free", {0, rowY});
-    Icon(*parts.buttons, "InfoButton", glyphInfo, SceneKit::slate, 120, {-400, top + 30}, Call(popup, &AvatarShopPopup::OnInfoButtonClick));
-    Icon(*parts.buttons, "CloseButton", glyphClose, SceneKit::coral, 120, {400, top + 30}, Call(popup, &AvatarShopPopup::OnCloseButtonClick));
+    Icon(*parts.buttons, "InfoButton", glyphInfo, SceneKit::slate, 120, {-400, top + 30}, CallMember(popup, &AvatarShopPopup::OnInfoButtonClick));
+    Icon(*parts.buttons, "CloseButton", glyphClose, SceneKit::coral, 120, {400, top + 30}, CallMember(popup, &AvatarShopPopup::OnCloseButtonClick));
 }
 
 void BuildAvatarInfoPopup(Node& root)
@@ -297,7 +280,7 @@ void BuildAvatarInfoPopup(Node& root)
         popup->*texts[i] = SceneKit::Label(*parts.card, "AvatarShopText" + std::to_string(i + 1), "", 38, SceneKit::ink, {780, 160},
             {0, -150 + 180 * static_cast<float>(i)});
     }
-    Icon(*parts.buttons, "CloseButton", glyphClose, SceneKit::coral, 120, {390, -400}, Call(static_cast<SimplePopup*>(popup), &SimplePopup::OnCloseButtonClick));
+    Icon(*parts.buttons, "CloseButton", glyphClose, SceneKit::coral, 120, {390, -400}, CallMember(static_cast<SimplePopup*>(popup), &SimplePopup::OnCloseButtonClick));
 }
 
 Node* Holder(Node& parent, const char* name, Vec2 position, Vec2 size)
@@ -332,8 +315,8 @@ void BuildRandomAvatarScene(Device& device)
     controller->botHelpPath = bottom;
     controller->frameTemplate = frameTemplate;
     controller->floatingTextTemplate = helpTextTemplate;
-    Icon(*buttons, "ChangeButton", glyphRandom, SceneKit::slate, 180, {-200, 680}, Call(controller, &AvatarSceneController::ChangeFlag));
-    Icon(*buttons, "ContinueButton", glyphForward, SceneKit::teal, 180, {200, 680}, Call(controller, &AvatarSceneController::OnContinueButtonClick));
+    Icon(*buttons, "ChangeButton", glyphRandom, SceneKit::slate, 180, {-200, 680}, CallMember(controller, &AvatarSceneController::ChangeFlag));
+    Icon(*buttons, "ContinueButton", glyphForward, SceneKit::teal, 180, {200, 680}, CallMember(controller, &AvatarSceneController::OnContinueButtonClick));
     AutoPlay::AddWhenAsked(device);
 }
 
@@ -389,8 +372,8 @@ void BuildCustomFlagScene(Device& device)
     controller->floatingTextTemplate = helpTextTemplate;
     controller->titleText = SceneKit::Label(root, "TitleText", "", 64, SceneKit::paper, {680, 120}, {0, -830}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     controller->topHelpPath = Holder(root, "TopHelpPath", {0, -650}, {960, 170});
-    Icon(root, "BackButton", glyphBack, SceneKit::slate, 130, {-440, -830}, Call(controller, &CustomFlagSceneController::OnBackButtonClick));
-    Icon(root, "SettingsButton", glyphCog, SceneKit::slate, 130, {440, -830}, Call(controller, &CustomFlagSceneController::OnSettingsButtonClick));
+    Icon(root, "BackButton", glyphBack, SceneKit::slate, 130, {-440, -830}, CallMember(controller, &CustomFlagSceneController::OnBackButtonClick));
+    Icon(root, "SettingsButton", glyphCog, SceneKit::slate, 130, {440, -830}, CallMember(controller, &CustomFlagSceneController::OnSettingsButtonClick));
 
     auto* editorNode = root.CreateChild("CustomizeFlagPopup");
     editorNode->rect.Stretch();
@@ -431,7 +414,7 @@ void BuildCustomFlagScene(Device& device)
     editor->scrollbar = bar;
     editor->flagCountText = SceneKit::Label(*editorNode, "FlagCountText", "", 48, SceneKit::gold, {500, 80}, {0, 190}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     editor->currentPalette = BuildEditorPalette(*editorNode, {0, 430});
-    Icon(*editorNode, "EraserButton", glyphEraser, SceneKit::coral, 150, {0, 720}, Call(editor, &CustomizeFlagPopup::Eraser));
+    Icon(*editorNode, "EraserButton", glyphEraser, SceneKit::coral, 150, {0, 720}, CallMember(editor, &CustomizeFlagPopup::Eraser));
 }
 }
 

@@ -7,24 +7,25 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/ui/Scrollbar.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/campaign/MiniFlagImage.h"
-#include "game/campaign/OwnAvatar.h"
 #include "game/campaign/MissionController.h"
+#include "game/campaign/OwnAvatar.h"
 #include "game/campaign/RewardBar.h"
 #include "game/campaign/StageButtonUI.h"
 #include "game/campaign/StagesMapController.h"
 #include "game/campaign/WorldButtonUI.h"
 #include "game/campaign/WorldSceneController.h"
-#include "game/scenes/OnlineScenes.h"
 #include "game/campaign/WorldSelectionSceneController.h"
-#include "game/online/AutoPlay.h"
 #include "game/data/StageDataManager.h"
 #include "game/frame/QuitOnEscapeOrBack.h"
+#include "game/online/AutoPlay.h"
 #include "game/scenes/CampaignKit.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/IconGlyphs.h"
+#include "game/scenes/OnlineScenes.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -41,22 +42,6 @@ using CampaignKit::Call;
 using CampaignKit::FromTop;
 using CampaignKit::RoleButton;
 
-constexpr char32_t glyphHome = 0xF015;
-constexpr char32_t glyphCog = 0xF013;
-constexpr char32_t glyphTrophy = 0xF091;
-constexpr char32_t glyphMedal = 0xF0A3;
-constexpr char32_t glyphShare = 0xF1E0;
-constexpr char32_t glyphUser = 0xF007;
-constexpr char32_t glyphCollection = 0xF009;
-constexpr char32_t glyphStar = 0xF005;
-constexpr char32_t glyphLock = 0xF023;
-constexpr char32_t glyphCoin = 0xF111;
-constexpr char32_t glyphMap = 0xF279;
-constexpr char32_t glyphUsers = 0xF0C0;
-constexpr char32_t glyphGlobe = 0xF0AC;
-constexpr char32_t glyphFacebook = 0xF09A;
-constexpr char32_t glyphThumbsUp = 0xF164;
-constexpr char32_t glyphEurope = 0xF005;
 
 constexpr float topBarHeight = 170;
 constexpr float bottomBarHeight = 230;

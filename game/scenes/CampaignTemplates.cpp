@@ -2,8 +2,8 @@
 #include "engine/ui/ClipCulling.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/ui/Scrollbar.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Scrollbar.h"
 #include "game/campaign/ColorPointsPopup.h"
 #include "game/campaign/MissionPopup.h"
 #include "game/campaign/MissionPopupController.h"
@@ -13,6 +13,7 @@
 #include "game/scenes/CampaignKit.h"
 #include "game/scenes/CampaignScenes.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/SceneKit.h"
 
 // The campaign's templates: the stage card, the colour-points and reward-flag popups, the
@@ -25,16 +26,6 @@ using CampaignKit::Call;
 using CampaignKit::FromTop;
 using CampaignKit::RoleButton;
 
-constexpr char32_t glyphPlay = 0xF04B;
-constexpr char32_t glyphClose = 0xF00D;
-constexpr char32_t glyphStar = 0xF005;
-constexpr char32_t glyphHeart = 0xF004;
-constexpr char32_t glyphClock = 0xF017;
-constexpr char32_t glyphTrophy = 0xF091;
-constexpr char32_t glyphLock = 0xF023;
-constexpr char32_t glyphCheck = 0xF00C;
-constexpr char32_t glyphFlag = 0xF024;
-constexpr char32_t glyphPointer = 0xF0A4;
 
 constexpr Color leagueColors[] = {{176, 112, 64, 255}, {178, 184, 196, 255}, {236, 178, 46, 255}, {120, 200, 214, 255}, {150, 120, 236, 255}};
 

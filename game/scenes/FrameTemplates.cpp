@@ -12,6 +12,7 @@
 #include "game/frame/UIRotator.h"
 #include "game/frame/UpdatePopup.h"
 #include "game/scenes/FrameSceneData.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/SceneKit.h"
 
 #include <algorithm>
@@ -21,24 +22,6 @@ namespace pq
 namespace
 {
 // Icon font glyphs.
-constexpr char32_t glyphMusic = 0xF001;
-constexpr char32_t glyphClose = 0xF00D;
-constexpr char32_t glyphDownload = 0xF019;
-constexpr char32_t glyphVolumeOff = 0xF026;
-constexpr char32_t glyphVolumeUp = 0xF028;
-constexpr char32_t glyphInfo = 0xF05A;
-constexpr char32_t glyphBell = 0xF0F3;
-constexpr char32_t glyphLink = 0xF0C1;
-constexpr char32_t glyphDocument = 0xF0F6;
-constexpr char32_t glyphGamepad = 0xF11B;
-constexpr char32_t glyphBellSlash = 0xF1F6;
-
-// A button's click runs a member of a component of the same popup while that component lives.
-template <class T>
-std::function<void()> Call(T* target, void (T::*member)())
-{
-    return BindToOwner(target, [member](T& live) { (live.*member)(); });
-}
 
 // The parts every popup shares: a backdrop that blocks the scene, a card, a group for the buttons.
 struct PopupFrame
@@ -77,11 +60,11 @@ void BuildPrivacyPopup(Node& root)
         42, SceneKit::ink, {800, 420}, {-0, -80});
 
     SceneKit::TextButton(*frame.buttons, "TermsButton", "Terms of Use", SceneKit::slate, Color::White(), {380, 110}, {-200, 200},
-        Call(popup, &PrivacyPopup::OnTermsButtonClick));
+        CallMember(popup, &PrivacyPopup::OnTermsButtonClick));
     SceneKit::TextButton(*frame.buttons, "PrivacyButton", "Privacy Policy", SceneKit::slate, Color::White(), {380, 110}, {200, 200},
-        Call(popup, &PrivacyPopup::OnPrivacyButtonClick));
+        CallMember(popup, &PrivacyPopup::OnPrivacyButtonClick));
     SceneKit::TextButton(*frame.buttons, "ContinueButton", "Accept", SceneKit::teal, Color::White(), {600, 140}, {0, 400},
-        Call(popup, &PrivacyPopup::OnContinueButtonClick));
+        CallMember(popup, &PrivacyPopup::OnContinueButtonClick));
 }
 
 void BuildUpdatePopup(Node& root)
@@ -92,7 +75,7 @@ void BuildUpdatePopup(Node& root)
     popup->popupNameText = SceneKit::Label(*frame.card, "Title", "", 64, SceneKit::navy, {800, 110}, {0, -250}, Alignment::MiddleCenter, "Fonts/DefaultBold");
     popup->updateText = SceneKit::Label(*frame.card, "Text", "", 44, SceneKit::ink, {760, 260}, {0, -40});
     SceneKit::IconButton(*frame.buttons, "UpdateButton", SceneKit::Icon(root.GetDevice(), glyphDownload), SceneKit::teal, 200, {0, 260},
-        Call(popup, &UpdatePopup::OnUpdateButtonClick));
+        CallMember(popup, &UpdatePopup::OnUpdateButtonClick));
 }
 
 void BuildLoadingPopup(Node& root)
@@ -132,10 +115,10 @@ void BuildSettingsPopup(Node& root)
     popup->notificationOffSprite = SceneKit::Icon(device, glyphBellSlash);
 
     Node& group = *frame.buttons;
-    Button* fx = SceneKit::IconButton(group, "FxButton", popup->fxOnSprite, SceneKit::teal, 200, {-260, -150}, Call(popup, &SettingsPopup::OnFxButtonClick));
-    Button* music = SceneKit::IconButton(group, "MusicButton", popup->musicOnSprite, SceneKit::teal, 200, {0, -150}, Call(popup, &SettingsPopup::OnMusicButtonClick));
+    Button* fx = SceneKit::IconButton(group, "FxButton", popup->fxOnSprite, SceneKit::teal, 200, {-260, -150}, CallMember(popup, &SettingsPopup::OnFxButtonClick));
+    Button* music = SceneKit::IconButton(group, "MusicButton", popup->musicOnSprite, SceneKit::teal, 200, {0, -150}, CallMember(popup, &SettingsPopup::OnMusicButtonClick));
     Button* reminders = SceneKit::IconButton(group, "NotificationButton", popup->notificationOnSprite, SceneKit::teal, 200, {260, -150},
-        Call(popup, &SettingsPopup::OnNotificationButtonClick));
+        CallMember(popup, &SettingsPopup::OnNotificationButtonClick));
     popup->fxButtonImage = SceneKit::IconOf(*fx);
     popup->musicButtonImage = SceneKit::IconOf(*music);
     popup->notificationButtonImage = SceneKit::IconOf(*reminders);
@@ -147,21 +130,21 @@ void BuildSettingsPopup(Node& root)
     services->GetNode().SetActive(false);
     popup->androidPlatformImage = &services->GetNode();
     Button* signIn = SceneKit::TextButton(group, "PlatformButton", "Sign in", SceneKit::navy, Color::White(), {320, 100}, {0, 190},
-        Call(popup, &SettingsPopup::OnPlatformButtonClick));
+        CallMember(popup, &SettingsPopup::OnPlatformButtonClick));
     signIn->GetNode().SetActive(false);
     popup->platformButton = &signIn->GetNode();
 
     Button* info = SceneKit::IconButton(group, "InfoButton", SceneKit::Icon(device, glyphInfo), SceneKit::slate, 150, {-110, 370},
-        Call(popup, &SettingsPopup::OnInfoButtonClick));
+        CallMember(popup, &SettingsPopup::OnInfoButtonClick));
     info->GetNode().SetActive(false);
     popup->infoButton = &info->GetNode();
     Button* license = SceneKit::IconButton(group, "LicenseButton", SceneKit::Icon(device, glyphDocument), SceneKit::slate, 150, {110, 370},
-        Call(popup, &SettingsPopup::OnLicenseButtonClick));
+        CallMember(popup, &SettingsPopup::OnLicenseButtonClick));
     license->GetNode().SetActive(false);
     popup->licenseButton = &license->GetNode();
 
     SceneKit::IconButton(group, "CloseButton", SceneKit::Icon(device, glyphClose), SceneKit::coral, 130, {390, -500},
-        Call(popup, &SettingsPopup::OnCloseButtonClick));
+        CallMember(popup, &SettingsPopup::OnCloseButtonClick));
 }
 
 void BuildCreditsPopup(Node& root, const CreditsPage& page)
@@ -191,12 +174,12 @@ void BuildCreditsPopup(Node& root, const CreditsPage& page)
         attribution->linkAutor = row.linkAutor;
         SceneKit::Label(*item, "Name", row.name, 38, SceneKit::ink, {600, 100}, {-110, 0}, Alignment::MiddleLeft);
         attribution->licenseButton = SceneKit::IconButton(*item, "LicenseButton", SceneKit::Icon(device, glyphDocument), SceneKit::slate, 90, {270, 0},
-            Call(attribution, &AtributtionItemUI::OnLicenseButtonClick));
+            CallMember(attribution, &AtributtionItemUI::OnLicenseButtonClick));
         attribution->linkButton = SceneKit::IconButton(*item, "LinkButton", SceneKit::Icon(device, glyphLink), SceneKit::teal, 90, {375, 0},
-            Call(attribution, &AtributtionItemUI::OnSourceButtonClick));
+            CallMember(attribution, &AtributtionItemUI::OnSourceButtonClick));
     }
     SceneKit::IconButton(*frame.buttons, "CloseButton", SceneKit::Icon(device, glyphClose), SceneKit::coral, 130, {400, top + 10},
-        Call(popup, &SimplePopup::OnCloseButtonClick));
+        CallMember(popup, &SimplePopup::OnCloseButtonClick));
 }
 }
 

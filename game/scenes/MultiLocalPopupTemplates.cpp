@@ -1,7 +1,9 @@
 #include "engine/core/Device.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/frame/UIHandler.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/MultiLocalScenes.h"
 #include "game/scenes/SceneKit.h"
 #include "game/stage/LocalMultiFinalResultPopup.h"
@@ -15,24 +17,7 @@ namespace pq
 {
 namespace
 {
-constexpr char32_t glyphPlay = 0xF04B;
-constexpr char32_t glyphRetry = 0xF01E;
-constexpr char32_t glyphMenu = 0xF0C9;
-constexpr char32_t glyphFlag = 0xF024;
-constexpr char32_t glyphHeart = 0xF004;
-constexpr char32_t glyphTrophy = 0xF091;
 constexpr Color rowColor{22, 46, 92, 24};
-
-template <class T, class F>
-std::function<void()> Call(T* target, F member)
-{
-    return [target = Handle<T>(target), member] {
-        if (T* live = target.Get())
-        {
-            (live->*member)();
-        }
-    };
-}
 
 struct MatchPopupFrame
 {
@@ -158,9 +143,9 @@ void BuildFinalResultPopup(Node& root)
     ColumnHeads(*frame.card, 375);
     popup->playerResultParent = RowsParent(*frame.card, 415, 480);
     popup->retryButton = SceneKit::IconButton(*frame.buttons, "RetryButton", SceneKit::Icon(device, glyphRetry), SceneKit::gold, 170,
-        {-170, 430}, Call(popup, &LocalMultiFinalResultPopup::OnRetryButtonClick));
+        {-170, 430}, CallMember(popup, &LocalMultiFinalResultPopup::OnRetryButtonClick));
     popup->menuButton = SceneKit::IconButton(*frame.buttons, "MenuButton", SceneKit::Icon(device, glyphMenu), SceneKit::teal, 170,
-        {170, 430}, Call(popup, &LocalMultiFinalResultPopup::OnBackMenuButtonClick));
+        {170, 430}, CallMember(popup, &LocalMultiFinalResultPopup::OnBackMenuButtonClick));
 }
 }
 

@@ -5,8 +5,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/frame/UIHandler.h"
 #include "game/frame/ValueBoxUI.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -29,24 +31,6 @@ constexpr Color markColor{236, 178, 46, 255};
 constexpr Color heartOff{255, 255, 255, 60};
 constexpr Color heartOn{222, 86, 70, 255};
 constexpr Color playerColors[] = {{222, 64, 64, 255}, {60, 176, 84, 255}, {52, 120, 222, 255}, {246, 200, 40, 255}};
-constexpr char32_t glyphUser = 0xF007;
-constexpr char32_t glyphLeft = 0xF053;
-constexpr char32_t glyphRight = 0xF054;
-constexpr char32_t glyphHeart = 0xF004;
-constexpr char32_t glyphHome = 0xF015;
-constexpr char32_t glyphSettings = 0xF013;
-constexpr char32_t glyphPlay = 0xF04B;
-
-template <class T, class F>
-std::function<void()> Call(T* target, F member)
-{
-    return [target = Handle<T>(target), member] {
-        if (T* live = target.Get())
-        {
-            (live->*member)();
-        }
-    };
-}
 
 // A player's colour: a disc of that colour, made once.
 std::shared_ptr<const Image> PlayerDisc(size_t index)
@@ -80,9 +64,9 @@ ValueBoxUI* BuildValueBox(Node& root, std::vector<int> values, Vec2 size)
     back->raycastTarget = false;
     const float arrowX = size.x / 2 - size.y / 2;
     SceneKit::IconButton(root, "DecreaseButton", SceneKit::Icon(device, glyphLeft), SceneKit::teal, size.y - 10, {-arrowX, 0},
-        Call(box, &ValueBoxUI::DecreaseValue));
+        CallMember(box, &ValueBoxUI::DecreaseValue));
     SceneKit::IconButton(root, "IncreaseButton", SceneKit::Icon(device, glyphRight), SceneKit::teal, size.y - 10, {arrowX, 0},
-        Call(box, &ValueBoxUI::IncreaseValue));
+        CallMember(box, &ValueBoxUI::IncreaseValue));
     Text* value = SceneKit::Label(root, "ValueText", "", 50, Color::White(), {size.x - 2 * size.y - 20, size.y - 16}, {},
         Alignment::MiddleCenter, "Fonts/DefaultBold");
     value->wrap = false;
@@ -198,11 +182,11 @@ void BuildMenuScene(Device& device)
     menu->numberOfLifesBox = lifes;
 
     SceneKit::IconButton(canvas, "PlayButton", SceneKit::Icon(device, glyphPlay), SceneKit::teal, 240, {0, 740},
-        Call(menu, &MultiLocalMenuSceneController::LoadMultiLocalGamePlayScene));
+        CallMember(menu, &MultiLocalMenuSceneController::LoadMultiLocalGamePlayScene));
     SceneKit::IconButton(canvas, "HomeButton", SceneKit::Icon(device, glyphHome), SceneKit::coral, 150, {-360, 760},
-        Call(menu, &MultiLocalMenuSceneController::OnHomeButtonClick));
+        CallMember(menu, &MultiLocalMenuSceneController::OnHomeButtonClick));
     SceneKit::IconButton(canvas, "SettingsButton", SceneKit::Icon(device, glyphSettings), SceneKit::slate, 150, {360, 760},
-        Call(menu, &MultiLocalMenuSceneController::OnSettingsButtonClick));
+        CallMember(menu, &MultiLocalMenuSceneController::OnSettingsButtonClick));
 }
 
 void BuildGamePlayScene(Device& device)

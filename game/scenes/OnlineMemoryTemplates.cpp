@@ -8,7 +8,7 @@ namespace pq
 {
 namespace
 {
-void BuildRoundMemoryPopup(Node& root)
+void BuildOnlineRoundMemoryPopup(Node& root)
 {
     BuildRoundMemoryCard(root, *root.AddComponent<ORoundMemoryPopup>());
 }
@@ -16,6 +16,6 @@ void BuildRoundMemoryPopup(Node& root)
 
 void RegisterOnlineMemoryTemplates()
 {
-    TemplateRegistry::Register("ORoundMemoryPopup", BuildRoundMemoryPopup);
+    TemplateRegistry::Register("ORoundMemoryPopup", BuildOnlineRoundMemoryPopup);
 }
 }

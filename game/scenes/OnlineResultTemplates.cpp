@@ -3,7 +3,9 @@
 #include "engine/core/Device.h"
 #include "engine/ui/RadarChart.h"
 #include "game/campaign/PlayerAvatarUI.h"
+#include "game/frame/UIHandler.h"
 #include "game/online/OResultPopup.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/SceneKit.h"
 
 #include <string>
@@ -15,23 +17,8 @@ namespace pq
 {
 namespace
 {
-constexpr char32_t glyphHome = 0xF015;
-constexpr char32_t glyphRetry = 0xF01E;
-constexpr char32_t glyphFilm = 0xF008;
-constexpr char32_t glyphUser = 0xF007;
-constexpr Vec2 cardSize{980, 1640};
+constexpr Vec2 resultCardSize{980, 1640};
 constexpr Color opponentTint{222, 86, 70, 255};
-
-template <class T>
-std::function<void()> Call(T* target, void (T::*member)())
-{
-    return [target = Handle<T>(target), member] {
-        if (T* live = target.Get())
-        {
-            (live->*member)();
-        }
-    };
-}
 
 Text* Bold(Node& parent, std::string name, int size, Color color, Vec2 box, Vec2 position, Alignment alignment = Alignment::MiddleCenter)
 {
@@ -62,9 +49,9 @@ void BuildOResultPopup(Node& root)
     root.rect.Stretch();
     SceneKit::PopupAnimator(root);
     SceneKit::Backdrop(root, "Backdrop", SceneKit::dim);
-    UiImage* cardImage = SceneKit::Card(root, "PopupBg", SceneKit::paper, cardSize);
+    UiImage* cardImage = SceneKit::Card(root, "PopupBg", SceneKit::paper, resultCardSize);
     Node& card = cardImage->GetNode();
-    UiImage* band = SceneKit::Panel(card, "Band", SceneKit::navy, {cardSize.x - 120, 16}, {0, -cardSize.y / 2 + 8});
+    UiImage* band = SceneKit::Panel(card, "Band", SceneKit::navy, {resultCardSize.x - 120, 16}, {0, -resultCardSize.y / 2 + 8});
     band->raycastTarget = false;
     popup->popupBgImage = &card;
 
@@ -127,15 +114,15 @@ void BuildOResultPopup(Node& root)
     SceneKit::GroupAnimator(*buttons);
     popup->buttonsGroup = buttons;
     Button* video = SceneKit::IconButton(*buttons, "VideoButton", SceneKit::Icon(device, glyphFilm), SceneKit::coral, 130, {230, 510},
-        Call(popup, &OResultPopup::OnVideoButtonClick));
+        CallMember(popup, &OResultPopup::OnVideoButtonClick));
     Text* twice = Bold(video->GetNode(), "DoubleText", 34, SceneKit::coral, {120, 50}, {0, 90});
     twice->text = "x2";
     video->GetNode().SetActive(false);
     popup->videoButton = video;
     popup->homeButton = SceneKit::IconButton(*buttons, "HomeButton", SceneKit::Icon(device, glyphHome), SceneKit::teal, 170, {-200, 680},
-        Call(popup, &OResultPopup::OnClickHomeButton));
+        CallMember(popup, &OResultPopup::OnClickHomeButton));
     popup->retryButton = SceneKit::IconButton(*buttons, "RetryButton", SceneKit::Icon(device, glyphRetry), SceneKit::gold, 170, {200, 680},
-        Call(popup, &OResultPopup::OnClickRetryButton));
+        CallMember(popup, &OResultPopup::OnClickRetryButton));
 }
 }
 

@@ -11,8 +11,9 @@
 #include "game/data/EnumNames.h"
 #include "game/data/LocalizationManager.h"
 #include "game/frame/PopupIdiom.h"
-#include "game/online/InvasionPopup.h"
+#include "game/frame/UIHandler.h"
 #include "game/online/AutoPlay.h"
+#include "game/online/InvasionPopup.h"
 #include "game/online/NetworkObjects.h"
 #include "game/online/ODynamic.h"
 #include "game/online/OnLinePathsController.h"
@@ -22,6 +23,7 @@
 #include "game/online/PhotonNetworkWorldManager.h"
 #include "game/online/RCPWorld.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ServiceTemplates.h"
@@ -46,12 +48,8 @@ constexpr Color dotColor{255, 255, 255, 90};
 constexpr Color greenColor{72, 196, 108, 255};
 constexpr Color yellowColor{246, 200, 40, 255};
 constexpr Color redColor{222, 86, 70, 255};
-constexpr char32_t glyphHome = 0xF015;
-constexpr char32_t glyphSettings = 0xF013;
-constexpr char32_t glyphPause = 0xF04C;
 // Skull and crossbones, drawn by the text font: the icon font has no skull.
 constexpr const char* skullGlyph = "\u2620";
-constexpr char32_t glyphPlay = 0xF04B;
 constexpr float avatarScale = 0.5f;
 
 struct OnlineSceneData
@@ -88,17 +86,6 @@ OnlineSceneData LoadSceneData(Resources& resources)
         }
     }
     return data;
-}
-
-template <class T, class F>
-std::function<void()> Call(T* target, F member)
-{
-    return [target = Handle<T>(target), member] {
-        if (T* live = target.Get())
-        {
-            (live->*member)();
-        }
-    };
 }
 
 Node* Marker(Node& parent, std::string name, Vec2 position, float size, Color color, bool shown)
@@ -261,9 +248,9 @@ void BuildMatchScene(Device& device)
     SceneKit::Place(*settingsHeader, {1080, 160}, {0, -860});
     manager->settingsHeader = settingsHeader;
     manager->backButton = SceneKit::IconButton(canvas, "BackButton", SceneKit::Icon(device, glyphHome), SceneKit::coral, 120, {-440, -860},
-        Call(manager, &OnLineStageManager::OnHomeButtonClick));
+        CallMember(manager, &OnLineStageManager::OnHomeButtonClick));
     manager->settingsButton = SceneKit::IconButton(*settingsHeader, "SettingsButton", SceneKit::Icon(device, glyphSettings), SceneKit::slate, 120, {440, 0},
-        Call(manager, &OnLineStageManager::OnSettingsButtonClick));
+        CallMember(manager, &OnLineStageManager::OnSettingsButtonClick));
     manager->headerMenuText = SceneKit::Label(canvas, "HeaderMenuText", "", 60, SceneKit::paper, {700, 110}, {0, -860}, Alignment::MiddleCenter, "Fonts/DefaultBold");
 
     UiImage* stageHeader = SceneKit::Panel(canvas, "StageHeader", Color::White(), {220, 120}, {0, -730});
@@ -272,7 +259,7 @@ void BuildMatchScene(Device& device)
     stageHeader->GetNode().SetActive(false);
     manager->stageHeader = stageHeader;
     SceneKit::IconButton(stageHeader->GetNode(), "PauseButton", SceneKit::Icon(device, glyphPause), SceneKit::slate, 110, {440, -130},
-        Call(manager, &OnLineStageManager::OnPauseButtonClick));
+        CallMember(manager, &OnLineStageManager::OnPauseButtonClick));
 
     manager->onLinePathsController = BuildTrack(device, canvas, data);
 
@@ -324,10 +311,10 @@ void BuildMatchScene(Device& device)
     manager->waitOtherPlayersText->GetNode().SetActive(false);
 
     Node* boosters = area("BoosterGroup", {1040, 200}, {0, 820});
-    manager->hintBooster = Booster(device, *boosters, "Hud/HintBooster", -330, Call(manager, &OnLineStageManager::OnHintBoosterButtonClick));
-    manager->rocketBooster = Booster(device, *boosters, "Hud/RocketBooster", -110, Call(manager, &OnLineStageManager::OnRocketBoosterButtonClick));
-    manager->wildCardBooster = Booster(device, *boosters, "Hud/WildCardBooster", 110, Call(manager, &OnLineStageManager::OnWildCardBoosterClick));
-    manager->pirateBooster = Booster(device, *boosters, "Hud/PirateBooster", 330, Call(manager, &OnLineStageManager::OnPirateBoosterButtonClick));
+    manager->hintBooster = Booster(device, *boosters, "Hud/HintBooster", -330, CallMember(manager, &OnLineStageManager::OnHintBoosterButtonClick));
+    manager->rocketBooster = Booster(device, *boosters, "Hud/RocketBooster", -110, CallMember(manager, &OnLineStageManager::OnRocketBoosterButtonClick));
+    manager->wildCardBooster = Booster(device, *boosters, "Hud/WildCardBooster", 110, CallMember(manager, &OnLineStageManager::OnWildCardBoosterClick));
+    manager->pirateBooster = Booster(device, *boosters, "Hud/PirateBooster", 330, CallMember(manager, &OnLineStageManager::OnPirateBoosterButtonClick));
     boosters->SetActive(false);
     manager->boosterGroup = boosters;
 

@@ -13,8 +13,9 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/services/AdsAssits.h"
+#include "game/frame/UIHandler.h"
 #include "game/services/AchievementsManager.h"
+#include "game/services/AdsAssits.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/EffectAutoDestroy.h"
@@ -23,8 +24,8 @@
 #include "game/services/FxMultiPsys.h"
 #include "game/services/GameServicesScreen.h"
 #include "game/services/HintTrailSetup.h"
-#include "game/services/LikePopup.h"
 #include "game/services/LeaderboardManager.h"
+#include "game/services/LikePopup.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/PlatformManager.h"
 #include "game/services/RatePopup.h"
@@ -256,18 +257,6 @@ void BuildGameServicesScreen(Node& root)
     screen->closeButton = AddButton(*panel, "CloseButton", "Close", {0.5f, 0.92f}, {0, 0}, {420, 130}, {236, 178, 46, 255});
 }
 
-// A button's click runs a member of a component of the same popup while that component lives.
-template <class T>
-std::function<void()> Call(T* target, void (T::*member)())
-{
-    return [target = Handle<T>(target), member] {
-        if (T* live = target.Get())
-        {
-            (live->*member)();
-        }
-    };
-}
-
 constexpr Color promptCard{250, 246, 236, 255};
 constexpr Color promptInk{34, 40, 58, 255};
 constexpr Color promptGold{236, 178, 46, 255};
@@ -318,8 +307,8 @@ void BuildSharePopup(Node& root)
     popup->popupName = AddCardText(*frame.card, "Title", 68, -360, {800, 120});
     popup->shareAlert1 = AddCardText(*frame.card, "ShareAlert1", 44, -160, {780, 220});
     popup->shareAlert2 = AddCardText(*frame.card, "ShareAlert2", 40, 60, {780, 200});
-    AddButton(*frame.buttons, "ShareButton", "Share", {0.5f, 0.5f}, {0, 330}, {520, 140}, promptTeal)->AddListener(Call(popup, &SharePopup::OnShareButtonClick));
-    AddButton(*frame.buttons, "CloseButton", "X", {0.5f, 0.5f}, {390, -440}, {120, 120}, promptCoral)->AddListener(Call(popup, &SharePopup::OnCloseButtonClick));
+    AddButton(*frame.buttons, "ShareButton", "Share", {0.5f, 0.5f}, {0, 330}, {520, 140}, promptTeal)->AddListener(CallMember(popup, &SharePopup::OnShareButtonClick));
+    AddButton(*frame.buttons, "CloseButton", "X", {0.5f, 0.5f}, {390, -440}, {120, 120}, promptCoral)->AddListener(CallMember(popup, &SharePopup::OnCloseButtonClick));
 }
 
 void BuildLikePopup(Node& root)
@@ -328,8 +317,8 @@ void BuildLikePopup(Node& root)
     const PromptFrame frame = BuildPromptFrame(root, *popup, {900, 900});
     popup->shareAlert1 = AddCardText(*frame.card, "ShareAlert1", 48, -240, {780, 220});
     popup->shareAlert2 = AddCardText(*frame.card, "ShareAlert2", 40, 0, {780, 220});
-    AddButton(*frame.buttons, "LikeButton", "Like", {0.5f, 0.5f}, {0, 280}, {520, 140}, promptTeal)->AddListener(Call(popup, &LikePopup::OnLikeButtonClick));
-    AddButton(*frame.buttons, "CloseButton", "X", {0.5f, 0.5f}, {390, -390}, {120, 120}, promptCoral)->AddListener(Call(popup, &LikePopup::OnCloseButtonClick));
+    AddButton(*frame.buttons, "LikeButton", "Like", {0.5f, 0.5f}, {0, 280}, {520, 140}, promptTeal)->AddListener(CallMember(popup, &LikePopup::OnLikeButtonClick));
+    AddButton(*frame.buttons, "CloseButton", "X", {0.5f, 0.5f}, {390, -390}, {120, 120}, promptCoral)->AddListener(CallMember(popup, &LikePopup::OnCloseButtonClick));
 }
 
 void BuildRatePopup(Node& root)
@@ -345,8 +334,8 @@ void BuildRatePopup(Node& root)
         star->SetActive(false);
         popup->stars[i] = star;
     }
-    AddButton(*frame.buttons, "RateButton", "Rate", {0.5f, 0.5f}, {0, 280}, {520, 140}, promptTeal)->AddListener(Call(popup, &RatePopup::OnRateButtonClick));
-    AddButton(*frame.buttons, "CloseButton", "X", {0.5f, 0.5f}, {390, -390}, {120, 120}, promptCoral)->AddListener(Call(popup, &RatePopup::OnCloseButton));
+    AddButton(*frame.buttons, "RateButton", "Rate", {0.5f, 0.5f}, {0, 280}, {520, 140}, promptTeal)->AddListener(CallMember(popup, &RatePopup::OnRateButtonClick));
+    AddButton(*frame.buttons, "CloseButton", "X", {0.5f, 0.5f}, {390, -390}, {120, 120}, promptCoral)->AddListener(CallMember(popup, &RatePopup::OnCloseButton));
 }
 
 // The five board ids of "Scenes/Leaderboards".

@@ -5,7 +5,9 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectLayout.h"
 #include "game/frame/AlphaZigZagUI.h"
+#include "game/frame/UIHandler.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/SceneKit.h"
 #include "game/stage/BoosterButtonUI.h"
 #include "game/stage/ColorPointsUI.h"
@@ -20,19 +22,6 @@ namespace
 constexpr Color headerColor{18, 36, 74, 255};
 constexpr Color starFrameColor{255, 255, 255, 70};
 constexpr Color starColor{246, 176, 38, 255};
-constexpr char32_t glyphPause = 0xF04C;
-constexpr char32_t glyphStar = 0xF005;
-
-template <class F>
-std::function<void()> Call(StageManager* manager, F member)
-{
-    return [target = Handle<StageManager>(manager), member] {
-        if (StageManager* live = target.Get())
-        {
-            (live->*member)();
-        }
-    };
-}
 
 Node* Region(Node& parent, std::string name, Vec2 topLeft, Vec2 size)
 {
@@ -73,7 +62,7 @@ void BuildHeader(Node& canvas, StageManager& manager)
     RectLayout::Place(mechanic->GetNode(), {0.5f, 0}, {0, 168}, {660, 64});
     manager.stageDynamicNameText = mechanic;
 
-    Button* pause = SceneKit::IconButton(head, "PauseButton", SceneKit::Icon(device, glyphPause), SceneKit::slate, 100, {}, Call(&manager, &StageManager::OnPauseButtonClick));
+    Button* pause = SceneKit::IconButton(head, "PauseButton", SceneKit::Icon(device, glyphPause), SceneKit::slate, 100, {}, CallMember(&manager, &StageManager::OnPauseButtonClick));
     RectLayout::Place(pause->GetNode(), {0, 0}, {26, 244}, {100, 100});
     manager.pauseButton = pause;
 
@@ -155,11 +144,11 @@ void BuildBoosterBar(Node& canvas, StageManager& manager)
         std::function<void()> onClick;
     };
     Slot slots[] = {
-        {"Hud/SimpleEraser", manager.simpleEraser, Call(&manager, &StageManager::OnEraserButtonClick)},
-        {"Hud/EraserBooster", manager.eraserBooster, Call(&manager, &StageManager::OnSuperEraserBoosterClick)},
-        {"Hud/RocketBooster", manager.rocketBooster, Call(&manager, &StageManager::OnRocketBoosterButtonClick)},
-        {"Hud/HintBooster", manager.hintBooster, Call(&manager, &StageManager::OnHintBoosterButtonClick)},
-        {"Hud/WildCardBooster", manager.wildCardBooster, Call(&manager, &StageManager::OnWildCardBoosterClick)},
+        {"Hud/SimpleEraser", manager.simpleEraser, CallMember(&manager, &StageManager::OnEraserButtonClick)},
+        {"Hud/EraserBooster", manager.eraserBooster, CallMember(&manager, &StageManager::OnSuperEraserBoosterClick)},
+        {"Hud/RocketBooster", manager.rocketBooster, CallMember(&manager, &StageManager::OnRocketBoosterButtonClick)},
+        {"Hud/HintBooster", manager.hintBooster, CallMember(&manager, &StageManager::OnHintBoosterButtonClick)},
+        {"Hud/WildCardBooster", manager.wildCardBooster, CallMember(&manager, &StageManager::OnWildCardBoosterClick)},
     };
     // The boosters a stage lists line up in the middle of the bar.
     auto* row = bar->AddComponent<HorizontalLayoutGroup>();
@@ -205,7 +194,6 @@ void BuildFireworks(Node& canvas, StageManager& manager)
     manager.fireworks0 = fireworks("Fireworks0", {220, 520}, SceneKit::gold);
     manager.fireworks1 = fireworks("Fireworks1", {860, 620}, SceneKit::coral);
 }
-
 }
 
 // A node placed by its top left corner on the canvas (or in its parent's rectangle).

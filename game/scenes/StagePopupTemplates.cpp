@@ -2,7 +2,9 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectLayout.h"
+#include "game/frame/UIHandler.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StageScene.h"
 #include "game/stage/BeginBoosterPopup.h"
@@ -21,34 +23,9 @@ namespace pq
 {
 namespace
 {
-constexpr char32_t glyphPlay = 0xF04B;
-constexpr char32_t glyphHome = 0xF015;
-constexpr char32_t glyphRetry = 0xF01E;
-constexpr char32_t glyphVolume = 0xF028;
-constexpr char32_t glyphVolumeOff = 0xF026;
-constexpr char32_t glyphMusic = 0xF001;
-constexpr char32_t glyphStar = 0xF005;
-constexpr char32_t glyphFilm = 0xF008;
-constexpr char32_t glyphClose = 0xF00D;
-constexpr char32_t glyphHeart = 0xF004;
-constexpr char32_t glyphClock = 0xF017;
-constexpr char32_t glyphTrophy = 0xF091;
-constexpr char32_t glyphGift = 0xF06B;
-
 constexpr Color starOff{214, 208, 196, 255};
 constexpr Color starOn{246, 176, 38, 255};
 constexpr Color miniFlagBack{0, 0, 0, 30};
-
-template <class T, class F>
-std::function<void()> Call(T* target, F member)
-{
-    return [target = Handle<T>(target), member] {
-        if (T* live = target.Get())
-        {
-            (live->*member)();
-        }
-    };
-}
 
 using PopupFrame = SceneKit::PopupFrame;
 
@@ -141,12 +118,12 @@ void BuildPausePopup(Node& root)
 
     Node& group = *frame.buttons;
     popup->playButton = SceneKit::IconButton(group, "PlayButton", SceneKit::Icon(device, glyphPlay), SceneKit::teal, 260, {0, -90},
-        Call(popup, &PausePopup::OnClickPlayButton));
-    popup->retryButton = RoleButton(group, "RetryButton", glyphRetry, SceneKit::gold, 170, {-200, 170}, Call(popup, &PausePopup::OnRetryButtonClick));
-    popup->homeButton = RoleButton(group, "HomeButton", glyphHome, SceneKit::coral, 170, {200, 170}, Call(popup, &PausePopup::OnClickHomeButton));
-    Button* fx = SceneKit::IconButton(group, "FxButton", popup->fxOnSprite, SceneKit::slate, 120, {-90, 330}, Call(popup, &PausePopup::OnFxButtonClick));
+        CallMember(popup, &PausePopup::OnClickPlayButton));
+    popup->retryButton = RoleButton(group, "RetryButton", glyphRetry, SceneKit::gold, 170, {-200, 170}, CallMember(popup, &PausePopup::OnRetryButtonClick));
+    popup->homeButton = RoleButton(group, "HomeButton", glyphHome, SceneKit::coral, 170, {200, 170}, CallMember(popup, &PausePopup::OnClickHomeButton));
+    Button* fx = SceneKit::IconButton(group, "FxButton", popup->fxOnSprite, SceneKit::slate, 120, {-90, 330}, CallMember(popup, &PausePopup::OnFxButtonClick));
     Button* music = SceneKit::IconButton(group, "MusicButton", popup->musicOnSprite, SceneKit::slate, 120, {90, 330},
-        Call(popup, &PausePopup::OnMusicButtonClick));
+        CallMember(popup, &PausePopup::OnMusicButtonClick));
     popup->fxButton = fx;
     popup->musicButton = music;
     popup->fxButtonImage = SceneKit::IconOf(*fx);
@@ -192,17 +169,17 @@ void BuildWinPopup(Node& root)
     Node& group = *frame.buttons;
     // The buttons sit under the card's first row of mini flags; the popup moves them down with the
     // card when it grows.
-    popup->retryButton = RoleButton(group, "RetryButton", glyphRetry, SceneKit::gold, 170, {-230, 160}, Call(popup, &WinPopup::OnClickRetryButton));
-    popup->homeButton = RoleButton(group, "HomeButton", glyphHome, SceneKit::teal, 170, {230, 160}, Call(popup, &WinPopup::OnClickHomeButton));
+    popup->retryButton = RoleButton(group, "RetryButton", glyphRetry, SceneKit::gold, 170, {-230, 160}, CallMember(popup, &WinPopup::OnClickRetryButton));
+    popup->homeButton = RoleButton(group, "HomeButton", glyphHome, SceneKit::teal, 170, {230, 160}, CallMember(popup, &WinPopup::OnClickHomeButton));
     Button* video = SceneKit::TextButton(group, "VideoButton", "x2", SceneKit::coral, Color::White(), {200, 110}, {0, 160},
-        Call(popup, &WinPopup::OnVideoButtonClick));
+        CallMember(popup, &WinPopup::OnVideoButtonClick));
     UiImage* film = SceneKit::Panel(video->GetNode(), "FilmIcon", Color::White(), {46, 46}, {-62, 0});
     film->sprite = SceneKit::Icon(device, glyphFilm);
     film->preserveAspect = true;
     film->raycastTarget = false;
     video->GetNode().SetActive(false);
     popup->videoButton = video;
-    Button* board = RoleButton(card, "LeaderBoardButton", glyphTrophy, SceneKit::navy, 130, {}, Call(popup, &WinPopup::OnLeaderBoardButtonClick));
+    Button* board = RoleButton(card, "LeaderBoardButton", glyphTrophy, SceneKit::navy, 130, {}, CallMember(popup, &WinPopup::OnLeaderBoardButtonClick));
     FromTop(board->GetNode(), {380, 80});
     board->GetNode().SetActive(false);
     popup->leaderBoardButton = board;
@@ -218,8 +195,8 @@ void BuildLosePopup(Node& root)
     popup->popupNameText = Title(*frame.card, "Stage Failed", 110);
     popup->memoryFlagsGroup = &MiniFlagGrid(*frame.card, "MemoryFlagsGroup", 220, 300, 740)->GetNode();
     Node& group = *frame.buttons;
-    popup->retryButton = RoleButton(group, "RetryButton", glyphRetry, SceneKit::gold, 180, {-180, 130}, Call(popup, &LosePopup::OnClickRetryButton));
-    popup->homeButton = RoleButton(group, "HomeButton", glyphHome, SceneKit::teal, 180, {180, 130}, Call(popup, &LosePopup::OnClickHomeButton));
+    popup->retryButton = RoleButton(group, "RetryButton", glyphRetry, SceneKit::gold, 180, {-180, 130}, CallMember(popup, &LosePopup::OnClickRetryButton));
+    popup->homeButton = RoleButton(group, "HomeButton", glyphHome, SceneKit::teal, 180, {180, 130}, CallMember(popup, &LosePopup::OnClickHomeButton));
 }
 
 // "1" on a gold coin, for the pay buttons.
@@ -270,12 +247,12 @@ void BuildPreLosePopup(Node& root)
     popup->descriptionText = description;
 
     Node& group = *frame.buttons;
-    popup->payButton = PayButton(group, Call(popup, &PreLosePopup::OnPayButtonClick), {-180, 120});
+    popup->payButton = PayButton(group, CallMember(popup, &PreLosePopup::OnPayButtonClick), {-180, 120});
     Text* free = nullptr;
-    popup->videoButton = VideoButton(group, Call(popup, &PreLosePopup::OnVideoButtonClick), {180, 120}, free);
+    popup->videoButton = VideoButton(group, CallMember(popup, &PreLosePopup::OnVideoButtonClick), {180, 120}, free);
     popup->freeText = free;
     popup->declineButton = SceneKit::TextButton(group, "DeclineButton", "No, thanks", SceneKit::slate, Color::White(), {360, 100}, {0, 320},
-        Call(popup, &PreLosePopup::OnDeclineButtonClick));
+        CallMember(popup, &PreLosePopup::OnDeclineButtonClick));
 }
 
 // The booster items of the offers: hidden booster buttons of the heads-up templates whose count
@@ -344,14 +321,14 @@ void BuildBeginBoosterPopup(Node& root)
     FillBoosterOfferCard(frame, *popup);
 
     Node& group = *frame.buttons;
-    popup->payButton = PayButton(group, Call(popup, &BeginBoosterPopup::OnPayButtonClick), {-180, 170});
+    popup->payButton = PayButton(group, CallMember(popup, &BeginBoosterPopup::OnPayButtonClick), {-180, 170});
     Text* free = nullptr;
-    Button* video = VideoButton(group, Call(popup, &BeginBoosterPopup::OnVideoButtonClick), {180, 170}, free);
+    Button* video = VideoButton(group, CallMember(popup, &BeginBoosterPopup::OnVideoButtonClick), {180, 170}, free);
     video->GetNode().SetActive(false);
     popup->videoButton = video;
     popup->freeText = free;
     popup->cancelButton = RoleButton(group, "CloseButton", glyphClose, SceneKit::slate, 110, {390, -530},
-        Call(popup, &BeginBoosterPopup::OnCloseButtonClick));
+        CallMember(popup, &BeginBoosterPopup::OnCloseButtonClick));
 }
 
 void BuildFreeBoosterPopup(Node& root)
@@ -360,7 +337,7 @@ void BuildFreeBoosterPopup(Node& root)
     const PopupFrame frame = BuildPopupFrame(root, {920, 860}, -540, SceneKit::teal);
     FillBoosterOfferCard(frame, *popup);
     Button* take = SceneKit::IconButton(*frame.buttons, "FreeButton", SceneKit::Icon(root.GetDevice(), glyphGift), SceneKit::teal, 200, {0, 170},
-        Call(popup, &FreeBoosterPopup::OnFreeButtonClick));
+        CallMember(popup, &FreeBoosterPopup::OnFreeButtonClick));
     popup->freeButton = take;
 }
 

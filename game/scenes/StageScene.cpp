@@ -9,11 +9,12 @@
 #include "game/data/StageDataManager.h"
 #include "game/frame/AlphaZigZagUI.h"
 #include "game/scenes/HudTemplates.h"
+#include "game/scenes/IconGlyphs.h"
 #include "game/scenes/PaintTemplates.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/SceneKit.h"
-#include "game/scenes/StageHud.h"
 #include "game/scenes/ServiceTemplates.h"
+#include "game/scenes/StageHud.h"
 #include "game/stage/HelpController.h"
 #include "game/stage/StageManager.h"
 
@@ -27,7 +28,6 @@ namespace
 {
 constexpr Color backgroundColor{58, 122, 196, 255};
 constexpr Color counterColor{18, 36, 74, 255};
-constexpr char32_t glyphPointer = 0xF25A;
 
 void BuildHelp(Node& canvas, StageManager& manager)
 {
@@ -59,7 +59,7 @@ void BuildHelp(Node& canvas, StageManager& manager)
     };
     help->lifesHelpIcon = icon("LifesHelpIcon", {880, 290}, {440, 130}, SceneKit::gold);
     AlphaZigZagUI* name = icon("NameHelpIcon", {540, 420}, {150, 150}, SceneKit::gold);
-    Text* pointer = SceneKit::Label(name->GetNode(), "Pointer", IconGlyph(glyphPointer), 90, Color::White(), {120, 120}, {0, 110}, Alignment::MiddleCenter, "Fonts/Icons");
+    Text* pointer = SceneKit::Label(name->GetNode(), "Pointer", IconGlyph(glyphHandPointer), 90, Color::White(), {120, 120}, {0, 110}, Alignment::MiddleCenter, "Fonts/Icons");
     pointer->wrap = false;
     help->nameHelpIcon = name;
     help->getEraserBoosterIcon = icon("GetEraserBoosterIcon", {330, 1775}, {220, 220}, SceneKit::gold);
@@ -71,7 +71,7 @@ void BuildHelp(Node& canvas, StageManager& manager)
     ring->sprite = HudSprites::Ring();
     ring->color = Color::White();
     ring->raycastTarget = false;
-    Text* hand = SceneKit::Label(*marker, "Pointer", IconGlyph(glyphPointer), 90, Color::White(), {120, 120}, {40, 90}, Alignment::MiddleCenter, "Fonts/Icons");
+    Text* hand = SceneKit::Label(*marker, "Pointer", IconGlyph(glyphHandPointer), 90, Color::White(), {120, 120}, {40, 90}, Alignment::MiddleCenter, "Fonts/Icons");
     hand->wrap = false;
     marker->SetActive(false);
     help->targetMarker = marker;

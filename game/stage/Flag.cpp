@@ -18,11 +18,6 @@ constexpr Color fallbackGrey{160, 160, 160, 255};
 constexpr Color fallbackBlack{60, 60, 60, 255};
 constexpr Color fallbackHighlight{220, 220, 220, 255};
 
-bool Contains(const std::vector<Color>& list, Color color)
-{
-    return std::find(list.begin(), list.end(), color) != list.end();
-}
-
 // One step of a fade: each channel moves by the fraction t of what is left, the fraction of a
 // unit dropped, so a step never overshoots and t = 1 lands on the target.
 Color StepToward(Color current, Color target, float t)

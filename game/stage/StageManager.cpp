@@ -51,14 +51,6 @@ bool Contains(const T& value, const List& list)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-void SetActive(const Handle<Node>& node, bool active)
-{
-    if (Node* n = node.Get())
-    {
-        n->SetActive(active);
-    }
-}
-
 template <class T>
 void SetActiveOf(const Handle<T>& component, bool active)
 {

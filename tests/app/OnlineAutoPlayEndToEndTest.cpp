@@ -21,7 +21,6 @@ namespace pq
 {
 namespace
 {
-using onlinee2e::BuildFolder;
 using onlinee2e::GameRun;
 using onlinee2e::MatchLine;
 using onlinee2e::ReadText;

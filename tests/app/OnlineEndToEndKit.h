@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/GameHarness.h"
 #include "tests/support/SpawnedProgram.h"
 
 #include <chrono>
@@ -17,11 +18,6 @@
 
 namespace pq::onlinee2e
 {
-inline std::filesystem::path BuildFolder()
-{
-    return std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path();
-}
-
 inline std::filesystem::path Game()
 {
     return BuildFolder() / "pennaquil";

@@ -22,6 +22,9 @@
 // list.
 namespace content
 {
+// The assets folder the build made, which the game reads.
+inline const std::filesystem::path builtAssets = PENNAQUIL_BUILD_ASSETS;
+
 inline const std::array<std::string, 9> Languages = {"EN", "ES", "FR", "DE", "NO", "PT", "IT", "JP", "KO"};
 
 inline nlohmann::json ReadJson(const std::filesystem::path& file)

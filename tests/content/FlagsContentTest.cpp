@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-// Every compiled flag of the build's assets folder, checked against the rules the game relies on.
+// Every compiled flag of the build's builtAssets folder, checked against the rules the game relies on.
 // Each test lists the offending flags by name.
 namespace
 {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path assets = PENNAQUIL_BUILD_ASSETS;
+using content::builtAssets;
 
 // The flag types in value order.
 const std::array<const char*, 229> flagTypes = {
@@ -76,13 +76,7 @@ const std::map<std::string, std::vector<std::string>> layoutGroups = {
 const std::set<std::string> families = {"red",   "orange", "yellow", "green",  "blue",
                                         "white", "black",  "brown",  "purple", "grey"};
 
-json ReadJson(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str(), nullptr, false);
-}
+using content::ReadJson;
 
 using Color = std::array<int, 4>;
 
@@ -107,10 +101,10 @@ class FlagsContent : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        library = ReadJson(assets / "Colors" / "ColorLibrary.json");
+        library = ReadJson(builtAssets / "Colors" / "ColorLibrary.json");
         for (const char* name : flagTypes)
         {
-            flags[name] = ReadJson(assets / "Flags" / name / "flag.json");
+            flags[name] = ReadJson(builtAssets / "Flags" / name / "flag.json");
         }
     }
 
@@ -143,7 +137,7 @@ protected:
 
 TEST_F(FlagsContent, TheIndexListsEveryFlagTypeInOrderAndEveryFlagIsThere)
 {
-    const json index = ReadJson(assets / "Flags" / "index.json");
+    const json index = ReadJson(builtAssets / "Flags" / "index.json");
     ASSERT_TRUE(index.is_array());
     ASSERT_EQ(index.size(), flagTypes.size());
     std::vector<std::string> problems;
@@ -161,12 +155,12 @@ TEST_F(FlagsContent, TheIndexListsEveryFlagTypeInOrderAndEveryFlagIsThere)
         }
         for (const char* folder : {"Color", "BN"})
         {
-            if (!fs::exists(assets / "MiniFlags" / folder / (name + ".png")))
+            if (!fs::exists(builtAssets / "MiniFlags" / folder / (name + ".png")))
             {
                 problems.push_back(name + ": no MiniFlags/" + folder + " picture");
             }
         }
-        if (!fs::exists(assets / "Flags" / name / "Preview.png"))
+        if (!fs::exists(builtAssets / "Flags" / name / "Preview.png"))
         {
             problems.push_back(name + ": no preview");
         }
@@ -205,7 +199,7 @@ TEST_F(FlagsContent, EveryFlagHasOneToEightRegionsNamedInOrderOnTheSameCanvas)
             }
         }
         const json& detail = flag["detail"];
-        if (!detail.is_null() && !fs::exists(assets / "Flags" / name / detail.get<std::string>()))
+        if (!detail.is_null() && !fs::exists(builtAssets / "Flags" / name / detail.get<std::string>()))
         {
             problems.push_back(name + ": detail layer missing");
         }
@@ -279,7 +273,7 @@ TEST_F(FlagsContent, MasksDoNotOverlapAndEveryAnchorLiesInsideItsRegion)
         {
             int width = 0;
             int height = 0;
-            const auto alpha = ReadAlpha(assets / "Flags" / name / regions[i].value("mask", ""), width, height);
+            const auto alpha = ReadAlpha(builtAssets / "Flags" / name / regions[i].value("mask", ""), width, height);
             if (alpha.empty() || width != canvasWidth || height != canvasHeight)
             {
                 problems.push_back(name + ": mask " + std::to_string(i) + " unreadable or of another size");

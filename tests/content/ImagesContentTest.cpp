@@ -2,6 +2,8 @@
 // mechanic header image load as pictures with real content, and the headers agree in size so
 // any of them fits behind the stage title.
 
+#include "tests/content/ContentFiles.h"
+
 #include "engine/assets/Image.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@
 
 namespace
 {
-const std::filesystem::path kAssets = PENNAQUIL_BUILD_ASSETS;
+using content::builtAssets;
 
 // The colour library's header image fields, one per mechanic colour.
 const std::vector<std::string> kHeaders = {
@@ -76,7 +78,7 @@ Content Measure(const pq::Image& image)
 
 TEST(ImagesContent, TheShareBannerIsAFullColourfulPicture)
 {
-    const auto path = kAssets / "Banners" / "ZukAndroid.png";
+    const auto path = builtAssets / "Banners" / "ZukAndroid.png";
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     const auto banner = pq::Image::LoadPng(path.string());
     ASSERT_NE(banner, nullptr) << "not a readable PNG";
@@ -96,7 +98,7 @@ TEST(ImagesContent, EveryHeaderImageIsThereWithItsOwnColourAndTheSameSize)
     for (const std::string& name : kHeaders)
     {
         SCOPED_TRACE(name);
-        const auto path = kAssets / "Headers" / (name + ".png");
+        const auto path = builtAssets / "Headers" / (name + ".png");
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         const auto header = pq::Image::LoadPng(path.string());
         ASSERT_NE(header, nullptr) << "not a readable PNG";

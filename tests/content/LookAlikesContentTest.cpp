@@ -15,8 +15,8 @@ namespace
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path assets = PENNAQUIL_BUILD_ASSETS;
-const fs::path listFile = assets / "Flags" / "LookAlikes.json";
+using content::builtAssets;
+const fs::path listFile = builtAssets / "Flags" / "LookAlikes.json";
 
 using Pixel = std::array<int, 4>;
 
@@ -111,9 +111,9 @@ protected:
 
     void SetUp() override
     {
-        if (!fs::exists(assets / "Flags" / "index.json"))
+        if (!fs::exists(builtAssets / "Flags" / "index.json"))
         {
-            GTEST_SKIP() << "no compiled flags in " << assets << ": build the flags target first";
+            GTEST_SKIP() << "no compiled flags in " << builtAssets << ": build the flags target first";
         }
         ASSERT_TRUE(fs::exists(listFile)) << "the flag compiler wrote no " << listFile;
         ASSERT_TRUE(list.is_object() && list.contains("pairs") && list["pairs"].is_array()) << listFile;
@@ -163,8 +163,8 @@ TEST_F(LookAlikesContent, EveryPairReallyLooksAlikeInItsPreviews)
     {
         const std::string first = pair.value("first", "");
         const std::string second = pair.value("second", "");
-        const auto a = SmallRender(assets / "Flags" / first / "Preview.png", width, height);
-        const auto b = SmallRender(assets / "Flags" / second / "Preview.png", width, height);
+        const auto a = SmallRender(builtAssets / "Flags" / first / "Preview.png", width, height);
+        const auto b = SmallRender(builtAssets / "Flags" / second / "Preview.png", width, height);
         ASSERT_FALSE(a.empty()) << first;
         ASSERT_FALSE(b.empty()) << second;
         const double recorded = pair.value("differingShare", 1.0);

@@ -13,6 +13,12 @@
 
 namespace pq
 {
+// The build folder: the program, its assets and what the end-to-end tests leave behind.
+inline std::filesystem::path BuildFolder()
+{
+    return std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path();
+}
+
 struct HarnessOptions
 {
     // The build's assets folder, or a fixture folder of the test.

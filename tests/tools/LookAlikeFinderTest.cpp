@@ -7,10 +7,10 @@ namespace flagc
 {
 namespace
 {
-constexpr Rgba red{206, 17, 38, 255};
-constexpr Rgba white{255, 255, 255, 255};
-constexpr Rgba navy{0, 38, 100, 255};
-constexpr Rgba yellow{254, 203, 0, 255};
+constexpr Rgba bandRed{206, 17, 38, 255};
+constexpr Rgba bandWhite{255, 255, 255, 255};
+constexpr Rgba bandNavy{0, 38, 100, 255};
+constexpr Rgba bandYellow{254, 203, 0, 255};
 
 // A flag of horizontal bands, `bodyWidth` x `bodyHeight`, centred in a transparent canvas the
 // way the compiler fits artwork into its 3:2 canvas.
@@ -48,9 +48,9 @@ void Paint(Image& image, int left, int top, int width, int height, Rgba color)
 TEST(LookAlikeFinder, ProportionsDoNotCountButTheOrderOfTheBandsDoes)
 {
     // Red over white at 2:3 and at 4:5, each fitted into a 3:2 canvas.
-    const Image wide = LookAlikeFinder::SmallRender(Bands(240, 160, 240, 160, {red, white}));
-    const Image narrow = LookAlikeFinder::SmallRender(Bands(240, 160, 128, 160, {red, white}));
-    const Image flipped = LookAlikeFinder::SmallRender(Bands(240, 160, 240, 160, {white, red}));
+    const Image wide = LookAlikeFinder::SmallRender(Bands(240, 160, 240, 160, {bandRed, bandWhite}));
+    const Image narrow = LookAlikeFinder::SmallRender(Bands(240, 160, 128, 160, {bandRed, bandWhite}));
+    const Image flipped = LookAlikeFinder::SmallRender(Bands(240, 160, 240, 160, {bandWhite, bandRed}));
     ASSERT_EQ(wide.Width(), LookAlikeFinder::width);
     ASSERT_EQ(narrow.Height(), LookAlikeFinder::height);
     EXPECT_EQ(LookAlikeFinder::DifferingShare(wide, narrow), 0.0);
@@ -67,16 +67,16 @@ TEST(LookAlikeFinder, ShadesCloserThanTheColourDistanceReadAsOne)
 {
     const Rgba nearRed{214, 24, 44, 255};
     const Rgba farRed{240, 80, 40, 255};
-    ASSERT_LT(ColorDistance(red, nearRed), LookAlikeFinder::colorDistance);
-    ASSERT_GT(ColorDistance(red, farRed), LookAlikeFinder::colorDistance);
+    ASSERT_LT(ColorDistance(bandRed, nearRed), LookAlikeFinder::colorDistance);
+    ASSERT_GT(ColorDistance(bandRed, farRed), LookAlikeFinder::colorDistance);
     const int w = LookAlikeFinder::width;
     const int h = LookAlikeFinder::height;
-    EXPECT_EQ(LookAlikeFinder::DifferingShare(Render(w, h, red), Render(w, h, nearRed)), 0.0);
-    EXPECT_DOUBLE_EQ(LookAlikeFinder::DifferingShare(Render(w, h, red), Render(w, h, farRed)), 1.0);
+    EXPECT_EQ(LookAlikeFinder::DifferingShare(Render(w, h, bandRed), Render(w, h, nearRed)), 0.0);
+    EXPECT_DOUBLE_EQ(LookAlikeFinder::DifferingShare(Render(w, h, bandRed), Render(w, h, farRed)), 1.0);
     // A transparent pixel never matches a shown one, whatever its colour.
-    Image cut = Render(w, h, red);
+    Image cut = Render(w, h, bandRed);
     cut.At(0, 0).a = 0;
-    EXPECT_DOUBLE_EQ(LookAlikeFinder::DifferingShare(Render(w, h, red), cut), 1.0 / (w * h));
+    EXPECT_DOUBLE_EQ(LookAlikeFinder::DifferingShare(Render(w, h, bandRed), cut), 1.0 / (w * h));
 }
 
 // The emblem's share of the render decides: 42 pixels of 2,400 are under 2 %, 49 are not.
@@ -84,11 +84,11 @@ TEST(LookAlikeFinder, AFlagWithASmallEmblemLooksLikeThePlainOne)
 {
     const int w = LookAlikeFinder::width;
     const int h = LookAlikeFinder::height;
-    const Image plain = Bands(w, h, w, h, {navy, yellow, red});
+    const Image plain = Bands(w, h, w, h, {bandNavy, bandYellow, bandRed});
     Image small = plain;
-    Paint(small, 10, 10, 6, 7, white);
+    Paint(small, 10, 10, 6, 7, bandWhite);
     Image large = plain;
-    Paint(large, 10, 10, 7, 7, white);
+    Paint(large, 10, 10, 7, 7, bandWhite);
 
     const auto pairs = LookAlikeFinder::Find({plain, small, large, Image{}});
     ASSERT_EQ(pairs.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include "tools/sfx/MusicLoop.h"
 #include "tools/sfx/Noise.h"
+#include "tools/sfx/Oscillator.h"
 
 #include <array>
 #include <cmath>
@@ -10,11 +11,6 @@ namespace pq::sfx
 {
 namespace
 {
-double Midi(double note)
-{
-    return 440.0 * std::exp2((note - 69.0) / 12.0);
-}
-
 // A quick bright tone with a fast decay, the building block of chimes and jingles.
 Voice Ping(double start, double frequency, double gain, double decay)
 {

@@ -1,5 +1,7 @@
 #include "tools/sfx/MusicLoop.h"
 
+#include "tools/sfx/Oscillator.h"
+
 #include <array>
 #include <cmath>
 
@@ -51,11 +53,6 @@ constexpr std::array<MelodyNote, 22> kMelody = {{
 
 // Which pad note the arpeggio plays on each eighth of a bar (3 is the lowest an octave up).
 constexpr std::array<int, 8> kArpeggio = {0, 1, 2, 3, 2, 1, 2, 1};
-
-double Midi(double note)
-{
-    return 440.0 * std::exp2((note - 69.0) / 12.0);
-}
 
 double At(int bar, double beat)
 {

@@ -7,6 +7,11 @@
 
 namespace pq::sfx
 {
+double Midi(double note)
+{
+    return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
+
 namespace
 {
 // Polynomial correction of a unit step at phase 0, spread over one sample on each side.

@@ -6,6 +6,9 @@
 
 namespace pq::sfx
 {
+// The frequency (Hz) of a MIDI note number: 69 is the A of 440 Hz, 12 notes an octave.
+double Midi(double note);
+
 enum class Wave
 {
     Sine,

@@ -10,8 +10,8 @@ namespace pq
 {
 namespace
 {
-// The canvas centre, where every root below is anchored.
-constexpr Vec2 centre{540, 960};
+// The middle of the canvas, where every root below is anchored.
+constexpr Vec2 canvasMiddle{540, 960};
 
 std::shared_ptr<const Image> MakeMask(int w, int h, const std::function<uint8_t(int x, int y)>& alpha)
 {
@@ -52,13 +52,13 @@ TEST(Physics2D, TopmostColliderInDrawOrderWins)
     front->rect.anchoredPosition = {-150, 0};
     front->AddComponent<BoxCollider>();
 
-    EXPECT_EQ(HitNode(device, centre + Vec2{-150, 0}), front) << "a later sibling is drawn over the earlier subtree";
-    EXPECT_EQ(HitNode(device, centre + Vec2{-50, 0}), backChild) << "a child is drawn over its parent";
-    EXPECT_EQ(HitNode(device, centre + Vec2{150, 0}), back);
-    EXPECT_EQ(HitNode(device, centre + Vec2{201, 0}), nullptr);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{-150, 0}), front) << "a later sibling is drawn over the earlier subtree";
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{-50, 0}), backChild) << "a child is drawn over its parent";
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{150, 0}), back);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{201, 0}), nullptr);
 
     front->SetSiblingIndex(0);
-    EXPECT_EQ(HitNode(device, centre + Vec2{-150, 0}), backChild);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{-150, 0}), backChild);
 }
 
 TEST(Physics2D, OnlyActiveEnabledCollidersOnTheMaskedLayersAreHit)
@@ -70,7 +70,7 @@ TEST(Physics2D, OnlyActiveEnabledCollidersOnTheMaskedLayersAreHit)
     region->tag = "Coloreable";
     auto* collider = region->AddComponent<BoxCollider>();
 
-    EXPECT_EQ(HitNode(device, centre), region);
+    EXPECT_EQ(HitNode(device, canvasMiddle), region);
     EXPECT_TRUE(region->CompareTag("Coloreable"));
 
     struct Case
@@ -96,16 +96,16 @@ TEST(Physics2D, OnlyActiveEnabledCollidersOnTheMaskedLayersAreHit)
     for (const Case& c : cases)
     {
         c.change();
-        EXPECT_EQ(HitNode(device, centre, c.mask), c.expected) << c.what;
+        EXPECT_EQ(HitNode(device, canvasMiddle, c.mask), c.expected) << c.what;
         c.undo();
     }
 
     Node* parent = Square(device, "Parent", 50);
     Node* child = Square(device, "Child", 50, parent);
     child->AddComponent<BoxCollider>();
-    EXPECT_EQ(HitNode(device, centre), child);
+    EXPECT_EQ(HitNode(device, canvasMiddle), child);
     parent->SetActive(false);
-    EXPECT_EQ(HitNode(device, centre), region) << "a collider under an inactive parent is not hit";
+    EXPECT_EQ(HitNode(device, canvasMiddle), region) << "a collider under an inactive parent is not hit";
 }
 
 TEST(Physics2D, MaskTransparencyLetsThePointThrough)
@@ -118,15 +118,15 @@ TEST(Physics2D, MaskTransparencyLetsThePointThrough)
     auto* mask = region->AddComponent<MaskCollider>();
     mask->mask = MakeMask(4, 4, [](int x, int y) -> uint8_t { return x >= 2 ? 0 : (y >= 2 ? 100 : 255); });
 
-    EXPECT_EQ(HitNode(device, centre + Vec2{-50, -50}), region);
-    EXPECT_EQ(HitNode(device, centre + Vec2{50, -50}), below);
-    EXPECT_EQ(HitNode(device, centre + Vec2{-50, 50}), below) << "alpha 100 is under the half threshold";
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{-50, -50}), region);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{50, -50}), below);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{-50, 50}), below) << "alpha 100 is under the half threshold";
     mask->alphaThreshold = 0.3f;
-    EXPECT_EQ(HitNode(device, centre + Vec2{-50, 50}), region);
-    EXPECT_EQ(HitNode(device, centre + Vec2{-150, 0}), below) << "outside the node's rectangle";
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{-50, 50}), region);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{-150, 0}), below) << "outside the node's rectangle";
 
     mask->mask = nullptr;
-    EXPECT_EQ(HitNode(device, centre + Vec2{-50, -50}), below) << "no image covers nothing";
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{-50, -50}), below) << "no image covers nothing";
 }
 
 TEST(Physics2D, RotatedAndScaledNodesMapThePointThroughTheirTransform)
@@ -137,26 +137,26 @@ TEST(Physics2D, RotatedAndScaledNodesMapThePointThroughTheirTransform)
     // Only the top row of the mask is opaque.
     region->AddComponent<MaskCollider>()->mask = MakeMask(4, 4, [](int, int y) -> uint8_t { return y == 0 ? 255 : 0; });
 
-    EXPECT_EQ(HitNode(device, centre + Vec2{0, -45}), region);
-    EXPECT_EQ(HitNode(device, centre + Vec2{45, 0}), nullptr);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{0, -45}), region);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{45, 0}), nullptr);
 
     // A quarter turn clockwise brings the top edge to the right.
     holder->rect.rotation = 90;
-    EXPECT_EQ(HitNode(device, centre + Vec2{45, 0}), region);
-    EXPECT_EQ(HitNode(device, centre + Vec2{0, -45}), nullptr);
-    EXPECT_EQ(HitNode(device, centre + Vec2{-45, 0}), nullptr);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{45, 0}), region);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{0, -45}), nullptr);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{-45, 0}), nullptr);
 
     // Scaled twice over, the band reaches twice as far.
     holder->rect.localScale = {2, 2};
-    EXPECT_EQ(HitNode(device, centre + Vec2{90, 0}), region);
-    EXPECT_EQ(HitNode(device, centre + Vec2{110, 0}), nullptr);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{90, 0}), region);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{110, 0}), nullptr);
 
     Node* box = Square(device, "Box", 100);
     box->AddComponent<BoxCollider>();
     box->rect.localScale = {3, 0.5f};
-    EXPECT_EQ(HitNode(device, centre + Vec2{140, 20}), box);
-    EXPECT_NE(HitNode(device, centre + Vec2{0, 30}), box);
+    EXPECT_EQ(HitNode(device, canvasMiddle + Vec2{140, 20}), box);
+    EXPECT_NE(HitNode(device, canvasMiddle + Vec2{0, 30}), box);
     box->rect.localScale = {0, 0};
-    EXPECT_NE(HitNode(device, centre), box) << "a node scaled to nothing covers no point";
+    EXPECT_NE(HitNode(device, canvasMiddle), box) << "a node scaled to nothing covers no point";
 }
 }

@@ -9,7 +9,7 @@ namespace pq
 {
 namespace
 {
-constexpr Vec2 centre{540, 960};
+constexpr Vec2 canvasCentre{540, 960};
 
 // Alpha of a region's mask at a pixel of an 8 x 6 picture, with the values around the half
 // threshold (127, 128) and pixels two regions both cover.
@@ -86,8 +86,8 @@ TEST(RegionIndexMap, CollidersAnsweringFromTheMapHitWhatTheirMasksHit)
     {
         for (float x = -width * pixel / 2 - 5; x <= width * pixel / 2 + 5; x += pixel / 4)
         {
-            const Collider2D* maskHit = Physics2D::Probe(device, centre + Vec2{x, y});
-            const Collider2D* mapHit = Physics2D::Probe(device, centre + Vec2{x, y + 400});
+            const Collider2D* maskHit = Physics2D::Probe(device, canvasCentre + Vec2{x, y});
+            const Collider2D* mapHit = Physics2D::Probe(device, canvasCentre + Vec2{x, y + 400});
             ASSERT_EQ(maskHit == nullptr, mapHit == nullptr) << x << ", " << y;
             if (maskHit != nullptr)
             {
@@ -106,7 +106,7 @@ TEST(RegionIndexMap, CollidersAnsweringFromTheMapHitWhatTheirMasksHit)
     EXPECT_TRUE(map->Covers(2, 4, 3));
     EXPECT_FALSE(map->Covers(2, 5, 3));
     byMap->GetChild(2)->SetActive(false);
-    EXPECT_EQ(Physics2D::Probe(device, centre + Vec2{10, 400 + 10})->GetNode().Name(), "Region1");
+    EXPECT_EQ(Physics2D::Probe(device, canvasCentre + Vec2{10, 400 + 10})->GetNode().Name(), "Region1");
 }
 
 TEST(RegionIndexMap, PointsAndRegionsOutsideTheMapAreCoveredByNothing)

@@ -15,7 +15,7 @@ namespace
 {
 using avatartest::AvatarTest;
 
-constexpr Color red{210, 16, 52, 255};
+using avatartest::red;
 
 // Offscreen pictures of the avatar popups over the editor, written to the build folder to look
 // at, and the own avatar placed by the home screen's helper.

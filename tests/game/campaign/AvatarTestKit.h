@@ -15,6 +15,10 @@
 
 namespace pq::avatartest
 {
+// Colours of the palette the avatar tests paint with.
+inline constexpr Color red{210, 16, 52, 255};
+inline constexpr Color blue{0, 56, 168, 255};
+
 // The colours a flag's regions show, in region order.
 inline std::vector<Color> Shown(const Flag& flag)
 {

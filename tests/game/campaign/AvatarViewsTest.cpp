@@ -23,8 +23,8 @@ using avatartest::Shown;
 using avatartest::StartColors;
 using avatartest::TrueColors;
 
-constexpr Color red{210, 16, 52, 255};
-constexpr Color blue{0, 56, 168, 255};
+using avatartest::red;
+using avatartest::blue;
 constexpr Color green{0, 154, 68, 255};
 
 class AvatarViewsTest : public AvatarTest

@@ -19,8 +19,8 @@ using avatartest::AvatarTest;
 using avatartest::Shown;
 using avatartest::StartColors;
 
-constexpr Color red{210, 16, 52, 255};
-constexpr Color blue{0, 56, 168, 255};
+using avatartest::red;
+using avatartest::blue;
 constexpr Color gold{255, 206, 0, 255};
 
 class CustomFlagEditorTest : public AvatarTest

@@ -24,10 +24,10 @@ using enum FLAG_TYPE;
 
 // A device over a fresh data folder whose resources hold only the texts a test adds, with the
 // save store of the first scene unless a test asks for none.
-class Game
+class CatalogueGame
 {
 public:
-    explicit Game(bool withStore = true) : device(DeviceOptions{.dataDir = dir.Path(), .seed = 7})
+    explicit CatalogueGame(bool withStore = true) : device(DeviceOptions{.dataDir = dir.Path(), .seed = 7})
     {
         Device::Use(device);
         log.Silence();
@@ -88,7 +88,7 @@ std::vector<FLAG_TYPE> Flags(std::initializer_list<FLAG_TYPE> flags)
 
 TEST(CatalogueStageLoader, ReadsEveryRecordOfTheWorldAndSkipsWhatCannotBeRead)
 {
-    Game game(false);
+    CatalogueGame game(false);
     game.AddText("Levels/w1/a", Stage("w1s1", 1, "First"));
     game.AddText("Levels/w1/b", Stage("w1s1", 2, "Second"));
     game.AddText("Levels/w1/c", "{not json");
@@ -139,7 +139,7 @@ TEST(CatalogueStageDataManager, LoadsTheWorldCurrentAtItsCreation)
     };
     for (const Case& c : cases)
     {
-        Game game;
+        CatalogueGame game;
         game.AddText("Levels/w1/w1s1", Stage("w1s1", 1, "One"));
         game.AddText("Levels/w2/w2s1", Stage("w2s1", 1, "One"));
         game.AddText("Levels/w2/w2s2", Stage("w2s2", 2, "Two"));
@@ -174,7 +174,7 @@ TEST(CatalogueStageDataManager, LoadsTheWorldCurrentAtItsCreation)
 
 TEST(CatalogueStageDataManager, GetFlagsAtStageOfAnUnknownIdIsEmptyAndLogged)
 {
-    Game game;
+    CatalogueGame game;
     game.AddText("Levels/w1/w1s1", Stage("w1s1", 1, "One", R"([{"flags":[171,63]},{"flags":[84]}])"));
     auto* stages = game.Create<StageDataManager>("StageDataManager");
 
@@ -189,7 +189,7 @@ TEST(CatalogueStageDataManager, GetFlagsAtStageOfAnUnknownIdIsEmptyAndLogged)
 
 TEST(CatalogueStageDataManager, MissionListKeepsTheFirstOfEachIdAndLoadsOnce)
 {
-    Game game;
+    CatalogueGame game;
     auto* stages = game.Create<StageDataManager>("StageDataManager", [](StageDataManager& m) {
         m.specialMissionTextAsset = R"([{"levelId":"ConoSur","previousLevels":["w1s11"]},
             {"levelId":"","previousLevels":["w1s12"]},
@@ -212,7 +212,7 @@ TEST(CatalogueStageDataManager, MissionListKeepsTheFirstOfEachIdAndLoadsOnce)
 
 TEST(CatalogueStageDataManager, HasCompletePreviousMission)
 {
-    Game game;
+    CatalogueGame game;
     game.AddText("Levels/w1/ConoSur", Stage("ConoSur", 1, "Cono Sur",
         R"([{"flags":[7,36,196,141]},{"flags":[22,142,54]}])"));
     game.AddText("Levels/w1/Andes", Stage("Andes", 2, "Andes", R"([{"flags":[7]}])"));
@@ -240,7 +240,7 @@ TEST(CatalogueStageDataManager, HasCompletePreviousMission)
 
 TEST(CatalogueStageDataManager, WorksWithoutASaveStore)
 {
-    Game game(false);
+    CatalogueGame game(false);
     game.AddText("Levels/w1/ConoSur", Stage("ConoSur", 1, "Cono Sur", R"([{"flags":[7]}])"));
     auto* stages = game.Create<StageDataManager>("StageDataManager", [](StageDataManager& m) {
         m.specialMissionTextAsset = R"([{"levelId":"ConoSur"},{"levelId":"Andes","previousMissionLevel":"ConoSur"}])";
@@ -252,7 +252,7 @@ TEST(CatalogueStageDataManager, WorksWithoutASaveStore)
 
 TEST(CatalogueStageDataManager, HandsItselfToTheSaveStoreForTheOpeningTests)
 {
-    Game game;
+    CatalogueGame game;
     game.AddText("Levels/w1/w1s1", Stage("w1s1", 1, "One"));
     game.AddText("Levels/w1/w1s2", R"({"id":"w1s2","number":2,"stars":[{"targetStar":2},{"targetStar":3},{"targetStar":4}]})");
     game.Create<StageDataManager>("StageDataManager");
@@ -266,7 +266,7 @@ TEST(CatalogueStageDataManager, HandsItselfToTheSaveStoreForTheOpeningTests)
 
 TEST(CatalogueWorldDataManager, ReadsTheWorldListAndHoldsTheHandOverFields)
 {
-    Game game(false);
+    CatalogueGame game(false);
     auto* worlds = game.Create<WorldDataManager>("WorldDataManager", [](WorldDataManager& m) {
         m.worldsDataTextAsset = R"([{"id":"w1","name":"World Tour","totalStages":160,"stars":516},
             {"id":""},{"id":"w1","name":"Again"},{"id":"w2","stars":"many"},{"id":"w3","name":"Third"}])";
@@ -283,7 +283,7 @@ TEST(CatalogueWorldDataManager, ReadsTheWorldListAndHoldsTheHandOverFields)
     worlds->SetPreviousAvatarScene("StageSelectionScene");
     EXPECT_EQ(WorldDataManager::Instance()->PreviousAvatarScene(), "StageSelectionScene");
 
-    Game unset(false);
+    CatalogueGame unset(false);
     auto* empty = unset.Create<WorldDataManager>("WorldDataManager");
     EXPECT_TRUE(empty->WorldsData().empty());
     EXPECT_TRUE(unset.log.Contains(LogLevel::Error, "The world list is not set"));
@@ -311,7 +311,7 @@ void ExpectMatchCatalogue(const char* world)
     const std::vector<std::vector<FLAG_TYPE>> shipped = {{Argentina}, {Brazil, Chile}, {Bhutan}, {Nauru}};
     for (const Case& c : cases)
     {
-        Game game;
+        CatalogueGame game;
         game.store->SaveUserFlagsData(c.owned);
         game.AddText(std::string("Levels/") + world + "/Memory", R"({"id":"Memory","levelType":1})");
         game.AddText(std::string("Levels/") + world + "/WichFlag", R"({"id":"WichFlag","levelType":16})");
@@ -347,7 +347,7 @@ TEST(CatalogueMatchManagers, OnlineCatalogueAddsTheOwnedExtraFlagsToItsBuckets)
 
 TEST(CatalogueMatchManagers, WorkWithoutASaveStoreAndAlwaysHoldFourBuckets)
 {
-    Game game(false);
+    CatalogueGame game(false);
     auto* online = game.Create<StageOnLineDataManager>("StageOnLineDataManager",
         [](StageOnLineDataManager& m) { m.dificultyMapTextAsset = Buckets({{7}, {25}}); });
     ASSERT_EQ(online->dificultMap().size(), 4u);
@@ -366,7 +366,7 @@ TEST(CatalogueMatchManagers, WorkWithoutASaveStoreAndAlwaysHoldFourBuckets)
 TEST(CatalogueManagers, TheFirstInstanceStaysAndSurvivesSceneChanges)
 {
     SceneRegistry::Register("CatalogueTestScene", [](Device&) {});
-    Game game;
+    CatalogueGame game;
     auto check = [&]<class T>(const char* name) {
         T* first = game.Create<T>(std::string(name) + "1");
         T* second = game.Create<T>(std::string(name) + "2");

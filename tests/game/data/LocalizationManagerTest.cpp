@@ -45,10 +45,10 @@ std::string LanguageFile(const std::vector<std::pair<Key, std::string>>& items)
 
 // A device whose resources hold, for every language, a small text file whose texts name their
 // language ("PT worldTour") and a flag-data file of two flags.
-class Game
+class LocalizationGame
 {
 public:
-    explicit Game(std::filesystem::path assets = {}) : device(DeviceOptions{.assetsDir = std::move(assets), .seed = 7})
+    explicit LocalizationGame(std::filesystem::path assets = {}) : device(DeviceOptions{.assetsDir = std::move(assets), .seed = 7})
     {
         Device::Use(device);
         log.Silence();
@@ -112,7 +112,7 @@ TEST(LocalizationLanguage, TheLanguageInUseFollowsTheStoredChoiceElseTheDevice)
     };
     for (const Case& c : cases)
     {
-        Game game;
+        LocalizationGame game;
         LocalizationManager* manager = game.Create(c.device, [&] {
             if (c.stored)
             {
@@ -153,7 +153,7 @@ TEST(LocalizationLanguage, LocaleNamesGiveTheirLanguage)
 
 TEST(LocalizationLanguage, PickingALanguageStoresItAndReloads)
 {
-    Game game;
+    LocalizationGame game;
     LocalizationManager* manager = game.Create(LocalizationManager::English);
     auto englishFlags = manager->FlagsData();
     std::shared_ptr<const FlagDO> englishSpain = manager->GetFlagData("Spain");
@@ -173,12 +173,12 @@ TEST(LocalizationLanguage, PickingALanguageStoresItAndReloads)
 TEST(LocalizationLanguage, TheSpecialFontFallsBackOnTheDefaultFont)
 {
     {
-        Game shipped(PENNAQUIL_BUILD_ASSETS);
+        LocalizationGame shipped(PENNAQUIL_BUILD_ASSETS);
         LocalizationManager* manager = shipped.Create(LocalizationManager::English, [&] { shipped.Store(LocalizationManager::Japanese); });
         EXPECT_EQ(manager->specialFont, "Fonts/JP");
     }
     {
-        Game bare;
+        LocalizationGame bare;
         LocalizationManager* manager = bare.Create(LocalizationManager::Korean);
         EXPECT_EQ(manager->specialFont, "Fonts/Default");
         EXPECT_TRUE(bare.log.Contains("Special font \"Fonts/KO\" is missing"));
@@ -189,7 +189,7 @@ TEST(LocalizationLanguage, TheSpecialFontFallsBackOnTheDefaultFont)
 
 TEST(LocalizationTexts, AFileThatCannotBeReadKeepsThePreviousTexts)
 {
-    Game game;
+    LocalizationGame game;
     LocalizationManager* manager = game.Create(LocalizationManager::English);
     game.AddText("Languages/broken_EN", R"({"items":[{"localizedKey":0,"value":"x"})");
     game.AddText("Languages/wrongshape_EN", R"([{"localizedKey":0,"value":"x"}])");
@@ -204,7 +204,7 @@ TEST(LocalizationTexts, AFileThatCannotBeReadKeepsThePreviousTexts)
 
 TEST(LocalizationTexts, RepeatedKeysKeepTheFirstTextAndBadItemsAreSkipped)
 {
-    Game game;
+    LocalizationGame game;
     game.AddText("Languages/translations_EN", R"({"items":[{"localizedKey":0,"value":"first"},
         {"localizedKey":176,"value":"out of range"},{"localizedKey":145,"value":7},
         {"localizedKey":0,"value":"second"},{"localizedKey":146,"value":"flags"}]})");
@@ -224,7 +224,7 @@ TEST(LocalizationTexts, RepeatedKeysKeepTheFirstTextAndBadItemsAreSkipped)
 
 TEST(LocalizationFlagData, ReadsEveryFieldKeepsTheFirstEntryAndLogsWhatIsMissing)
 {
-    Game game;
+    LocalizationGame game;
     game.AddText("Languages/flagsData_EN", R"({"flags":[
         {"flag":18,"name":"Belgium","capitalCity":"Brussels","flagGroup":4,"capitalSharedWith":[217],"nameSharedWith":[],"otherContinents":[]},
         {"flag":0,"name":"Abkhazia","capitalCity":"Sukhumi","flagGroup":3,"capitalSharedWith":[],"nameSharedWith":[1],"otherContinents":[4]},
@@ -261,7 +261,7 @@ TEST(LocalizationFlagData, ReadsEveryFieldKeepsTheFirstEntryAndLogsWhatIsMissing
 
 TEST(LocalizationNames, MechanicLeagueMissionAndContinentNames)
 {
-    Game game;
+    LocalizationGame game;
     LocalizationManager* manager = game.Create(LocalizationManager::English);
     struct DynamicCase
     {
@@ -320,7 +320,7 @@ TEST(LocalizationNames, TheFlagsLeftAlertFollowsTheWordOrderOfTheLanguage)
     };
     for (const Case& c : cases)
     {
-        Game game;
+        LocalizationGame game;
         LocalizationManager* manager = game.Create(c.device, [&] {
             if (c.stored)
             {

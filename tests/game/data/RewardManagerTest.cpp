@@ -20,10 +20,10 @@ using enum FLAG_TYPE;
 
 // A device over a fresh data folder with the save store and the reward manager of the first
 // scene, the rewards given as a JSON array.
-class Game
+class RewardGame
 {
 public:
-    explicit Game(const std::string& rewards, const std::vector<FLAG_TYPE>& owned = {}, bool withStore = true)
+    explicit RewardGame(const std::string& rewards, const std::vector<FLAG_TYPE>& owned = {}, bool withStore = true)
         : device(DeviceOptions{.dataDir = dir.Path(), .seed = 7})
     {
         Device::Use(device);
@@ -76,7 +76,7 @@ std::string Rewards(const std::vector<std::pair<FLAG_TYPE, int>>& rewards)
 
 TEST(RewardColorPoints, TheBalanceIsStoredAndFlushedOnEveryChange)
 {
-    Game game("[]");
+    RewardGame game("[]");
     game.Start();
     RewardManager& rewards = *game.rewardManager;
     EXPECT_EQ(rewards.ColorPoints(), 0);
@@ -99,7 +99,7 @@ TEST(RewardColorPoints, TheBalanceIsStoredAndFlushedOnEveryChange)
 
 TEST(RewardFlags, TheListIsThinnedOfOwnedFlagsAtStart)
 {
-    Game game(Rewards({{Greenland, 100}, {Tibet, 200}, {Guam, 300}}), {Greenland, Guam});
+    RewardGame game(Rewards({{Greenland, 100}, {Tibet, 200}, {Guam, 300}}), {Greenland, Guam});
     game.SetBalance(40);
     EXPECT_EQ(game.Offered(), (std::vector<FLAG_TYPE>{Greenland, Tibet, Guam}));
     game.Start();
@@ -113,7 +113,7 @@ TEST(RewardFlags, TheListIsThinnedOfOwnedFlagsAtStart)
     game.rewardManager->RemoveReward(Tibet);
     EXPECT_EQ(game.rewardManager->GetNextRewardedFlag(), nullptr);
 
-    Game noStore(Rewards({{Greenland, 100}}), {}, false);
+    RewardGame noStore(Rewards({{Greenland, 100}}), {}, false);
     noStore.Start();
     EXPECT_EQ(noStore.Offered(), std::vector<FLAG_TYPE>{Greenland});
 }
@@ -137,21 +137,21 @@ TEST(RewardFlags, CheckRewardedFlagFindsTheFirstAffordableFlagNotOwned)
     };
     for (const Case& c : cases)
     {
-        Game game(Rewards(c.rewards));
+        RewardGame game(Rewards(c.rewards));
         game.Start();
         game.SetBalance(c.balance);
         EXPECT_EQ(game.rewardManager->CheckRewardedFlag(), c.expected) << c.label;
     }
 
     // A reward won another way during the run stays on offer but is no longer due.
-    Game game(Rewards({{Tibet, 100}, {Guam, 200}}));
+    RewardGame game(Rewards({{Tibet, 100}, {Guam, 200}}));
     game.Start();
     game.SetBalance(1000);
     game.store->AddFlagAndSave(Tibet);
     EXPECT_EQ(game.rewardManager->GetNextRewardedFlag()->Flag(), Tibet);
     EXPECT_EQ(game.rewardManager->CheckRewardedFlag(), static_cast<int>(Guam));
 
-    Game noStore(Rewards({{Tibet, 100}}), {}, false);
+    RewardGame noStore(Rewards({{Tibet, 100}}), {}, false);
     noStore.Start();
     noStore.SetBalance(1000);
     EXPECT_EQ(noStore.rewardManager->CheckRewardedFlag(), -1);
@@ -159,7 +159,7 @@ TEST(RewardFlags, CheckRewardedFlagFindsTheFirstAffordableFlagNotOwned)
 
 TEST(RewardFlags, EntriesThatDoNotReadOrCostNothingAreLeftOut)
 {
-    Game game(R"([{"flag":206,"points":50,"sprite":"a"},{"flag":207,"points":0,"sprite":"b"},
+    RewardGame game(R"([{"flag":206,"points":50,"sprite":"a"},{"flag":207,"points":0,"sprite":"b"},
         {"flag":218,"points":-5,"sprite":"c"},{"flag":400,"points":10},{"flag":219,"points":"ten"},
         {"flag":219,"points":70,"sprite":"d"}])");
     EXPECT_EQ(game.Offered(), (std::vector<FLAG_TYPE>{Greenland, Guam}));
@@ -168,7 +168,7 @@ TEST(RewardFlags, EntriesThatDoNotReadOrCostNothingAreLeftOut)
     EXPECT_TRUE(game.log.Contains(LogLevel::Error, "entry 3 is left out (flag: enumeration value 400 out of range)"));
     EXPECT_TRUE(game.log.Contains(LogLevel::Error, "entry 4 is left out (points: expected an integer)"));
 
-    Game broken("{\"flag\":206}");
+    RewardGame broken("{\"flag\":206}");
     EXPECT_TRUE(broken.Offered().empty());
     EXPECT_TRUE(broken.log.Contains(LogLevel::Error, "Reward list is not a JSON array"));
 }
@@ -190,7 +190,7 @@ TEST(RewardColorPoints, WhichStagesEarnColorPoints)
         {11, true, true, true},
         {1, false, false, false},
     };
-    Game game("[]");
+    RewardGame game("[]");
     game.Start();
     RewardManager& rewards = *game.rewardManager;
     for (const Case& c : cases)
@@ -209,7 +209,7 @@ TEST(RewardColorPoints, WhichStagesEarnColorPoints)
     }
     EXPECT_TRUE(rewards.ColorPointsOnlineAvaiable());
 
-    Game noStore("[]", {}, false);
+    RewardGame noStore("[]", {}, false);
     noStore.Start();
     EXPECT_FALSE(noStore.rewardManager->ColorPointsAvaiable(3, true));
     EXPECT_TRUE(noStore.rewardManager->ColorPointsAvaiable(11, false));
@@ -221,7 +221,7 @@ TEST(RewardFlags, TheShippedRewardListLoadsWhole)
     const std::optional<std::string> text =
         Resources(PENNAQUIL_SOURCE_DIR "/assets").LoadText("Scenes/RewardFlags");
     ASSERT_TRUE(text);
-    Game game(*text);
+    RewardGame game(*text);
     EXPECT_EQ(game.Offered().size(), json::Json::parse(*text).size());
     for (const LogEntry& entry : game.log.Entries())
     {

@@ -79,7 +79,7 @@ TEST(ScreenRatio, BandsFollowTheRoundedHeightOverWidth)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         EXPECT_EQ(AspectRatioResizer::RatioBand(c.width, c.height), c.band);
         EXPECT_EQ(AspectRatioGridResizer::RatioBand(c.width, c.height), c.gridBand);
     }

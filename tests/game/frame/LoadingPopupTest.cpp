@@ -7,7 +7,7 @@ namespace pq
 {
 namespace
 {
-constexpr double frame = GameHarness::frameStep;
+constexpr double oneFrame = GameHarness::frameStep;
 
 void RegisterTransitionScenes()
 {
@@ -56,7 +56,7 @@ TEST_F(LoadingPopupTest, TheOverlayShowsItsPanelThenTheFullBarAndSwitchesAfterAt
     EXPECT_NE(bar->GetNode().GetComponent<UIRotator>(), nullptr);
 
     ASSERT_TRUE(harness.RunUntil([&] { return panel->ActiveSelf(); }, 1));
-    EXPECT_NEAR(Now() - start, 0.5, 2 * frame);
+    EXPECT_NEAR(Now() - start, 0.5, 2 * oneFrame);
     ASSERT_TRUE(harness.RunUntil([&] { return bar->sprite == overlay->loadCompleteSprite; }, 2));
     // The load starts 0.3 s after the panel and reaches 0.9 a few frames later.
     EXPECT_GE(Now() - start, 0.8);
@@ -67,7 +67,7 @@ TEST_F(LoadingPopupTest, TheOverlayShowsItsPanelThenTheFullBarAndSwitchesAfterAt
     const double full = Now();
 
     ASSERT_TRUE(harness.RunUntil([&] { return GetDevice().ActiveSceneName() == "TransitionTo"; }, 2));
-    EXPECT_GE(Now() - full, 0.2 - frame);
+    EXPECT_GE(Now() - full, 0.2 - oneFrame);
     EXPECT_GE(Now() - start, 1.0);
     EXPECT_LE(Now() - start, 1.2);
 }

@@ -12,11 +12,6 @@ namespace pq
 {
 namespace
 {
-std::filesystem::path BuildFolder()
-{
-    return std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path();
-}
-
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -17,16 +17,11 @@ using stagetest::StageDriver;
 
 namespace
 {
-constexpr uint64_t seed = 5;
-constexpr double betweenFlags = 1.6;
+constexpr uint64_t campaignSeed = 5;
+constexpr double campaignFlagPause = 1.6;
 // The map after the first win: three stars on the first stage, the second open, the third not.
 constexpr const char* mapWon = "expect w1s1/Banner/StarsGroup/Star3\nexpect-not w1s2/Banner/NumberDisc/Lock\n"
                                "expect w1s3/Banner/NumberDisc/Lock";
-
-std::filesystem::path BuildFolder()
-{
-    return std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path();
-}
 
 // Drives the harness and writes each step down as the script command that repeats it.
 class Recorder
@@ -67,7 +62,7 @@ private:
 
 std::string RecordRoad(const std::string& replay)
 {
-    GameHarness harness(HarnessOptions{.seed = seed});
+    GameHarness harness(HarnessOptions{.seed = campaignSeed});
     StageDriver stage(harness);
     Recorder road(harness);
     road.Line("# " + replay);
@@ -117,7 +112,7 @@ std::string RecordRoad(const std::string& replay)
         EXPECT_TRUE(road.Tap(button));
         road.Wait(0.5);
         road.TouchNode(flag->GetNode().Name() + "/FlagMapingItems_Group/" + flag->losedColorImage->GetNode().Name() + "/Anchor");
-        road.Wait(betweenFlags + 1);
+        road.Wait(campaignFlagPause + 1);
     }
     EXPECT_TRUE(road.WaitFor("WinPopup(Clone)", 15)) << "the recorded play wins";
     road.Wait(2);
@@ -146,7 +141,7 @@ TEST(EndToEnd, ANewPlayerWinsTheFirstStageFromTheMapAndFindsTheNextOneOpen)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string replay = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
-        "' --data-dir data --seed " + std::to_string(seed) + " --offscreen --script road.script";
+        "' --data-dir data --seed " + std::to_string(campaignSeed) + " --offscreen --script road.script";
     {
         std::ofstream out(folder / "road.script");
         out << RecordRoad(replay);

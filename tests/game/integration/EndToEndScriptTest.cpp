@@ -13,25 +13,20 @@ using stagetest::StageDriver;
 
 namespace
 {
-constexpr uint64_t seed = 11;
+constexpr uint64_t stageSeed = 11;
 constexpr const char* stageId = "w1s5";
-constexpr double betweenFlags = 1.6;
-
-std::filesystem::path BuildFolder()
-{
-    return std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path();
-}
+constexpr double stageFlagPause = 1.6;
 
 // Plays the stage in the harness with the seed the program will run with, and writes down each
 // tap and touch as a script command. The game's random draws follow its events, so the program
 // replaying the same commands with the same seed meets the same flags and palettes.
 std::string RecordWinningScript()
 {
-    GameHarness harness(HarnessOptions{.seed = seed});
+    GameHarness harness(HarnessOptions{.seed = stageSeed});
     StageDriver stage(harness);
     stage.Start(stageId);
     std::ostringstream script;
-    script << "# " << stageId << " played to its win, recorded with --seed " << seed << "\n";
+    script << "# " << stageId << " played to its win, recorded with --seed " << stageSeed << "\n";
     script << "wait-for StageManager 5\nwait 1\nscreenshot stage-start.png\n";
     harness.RunFor(1);
     bool first = true;
@@ -59,8 +54,8 @@ std::string RecordWinningScript()
         }
         script << "touch-node " << region << "\n";
         harness.TouchWorld(harness.Find(region)->WorldPosition());
-        script << "wait " << betweenFlags << "\n";
-        harness.RunFor(betweenFlags);
+        script << "wait " << stageFlagPause << "\n";
+        harness.RunFor(stageFlagPause);
     }
     script << "wait-for WinPopup(Clone) 10\nwait 1.5\nscreenshot win-popup.png\nexpect WinPopup(Clone)\n";
     EXPECT_TRUE(stage.WaitFor("WinPopup(Clone)")) << "the recorded play wins";
@@ -72,7 +67,7 @@ void ReplayScript(const std::filesystem::path& folder, const std::string& id, st
 {
     const std::filesystem::path binary = BuildFolder() / "pennaquil";
     const std::string command = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
-        "' --data-dir data --seed " + std::to_string(seed) + " --scene StageScene --stage " + id +
+        "' --data-dir data --seed " + std::to_string(stageSeed) + " --scene StageScene --stage " + id +
         " --offscreen --script play.script > out.log 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream log(folder / "out.log");
@@ -249,11 +244,11 @@ TEST_P(PaintEndToEnd, TheProgramPlaysTheStageToItsWinFromAScript)
     std::filesystem::create_directories(folder);
     bool won = false;
     {
-        GameHarness harness(HarnessOptions{.seed = seed});
+        GameHarness harness(HarnessOptions{.seed = stageSeed});
         StageDriver stage(harness);
         stage.Start(id);
         PaintScriptRecorder recorder(harness, stage);
-        recorder.out << "# " << id << " played to its win, recorded with --seed " << seed << "\nwait-for StageManager 5\n";
+        recorder.out << "# " << id << " played to its win, recorded with --seed " << stageSeed << "\nwait-for StageManager 5\n";
         recorder.Wait(1);
         while (!stage.Ready() && harness.GetDevice().Time() < 15)
         {

@@ -16,13 +16,8 @@ using localtest::turnPopup;
 
 namespace
 {
-constexpr uint64_t seed = 23;
-constexpr double betweenFlags = 1.6;
-
-std::filesystem::path BuildFolder()
-{
-    return std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path();
-}
+constexpr uint64_t matchSeed = 23;
+constexpr double matchFlagPause = 1.6;
 
 // Plays the match in the harness with the seed the program will run with and writes down each
 // tap and touch as a script command, so the program replaying them meets the same turn order,
@@ -32,7 +27,7 @@ class MatchRecorder
 public:
     std::string Record()
     {
-        script << "# a local match of two players and one lost-colour challenge, recorded with --seed " << seed << "\n";
+        script << "# a local match of two players and one lost-colour challenge, recorded with --seed " << matchSeed << "\n";
         harness.LoadScene("MultiLocalMenuScene");
         Wait(1);
         Tap("PlayerButton2");
@@ -114,11 +109,11 @@ private:
                 flag->GetNode().Name() + "/FlagMapingItems_Group/" + flag->losedColorImage->GetNode().Name() + "/Anchor";
             script << "touch-node " << region << "\n";
             harness.TouchWorld(harness.Find(region)->WorldPosition());
-            Wait(betweenFlags);
+            Wait(matchFlagPause);
         }
     }
 
-    GameHarness harness{HarnessOptions{.seed = seed}};
+    GameHarness harness{HarnessOptions{.seed = matchSeed}};
     MatchDriver match{harness};
     stagetest::StageDriver stage{harness};
     std::ostringstream script;
@@ -140,7 +135,7 @@ TEST(EndToEnd, TheProgramPlaysALocalMatchFromItsMenuToTheResultsAndBack)
         out << MatchRecorder().Record();
     }
     const std::string command = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
-        "' --data-dir data --seed " + std::to_string(seed) + " --scene MultiLocalMenuScene --offscreen --script match.script > out.log 2>&1";
+        "' --data-dir data --seed " + std::to_string(matchSeed) + " --scene MultiLocalMenuScene --offscreen --script match.script > out.log 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream log(folder / "out.log");
     const std::string output((std::istreambuf_iterator<char>(log)), {});

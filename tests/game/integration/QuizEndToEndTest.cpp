@@ -13,15 +13,10 @@ using quiztest::QuizDriver;
 
 namespace
 {
-constexpr uint64_t seed = 11;
+constexpr uint64_t quizSeed = 11;
 // Time given after a question is ready before it is answered, in the recording and the replay.
 constexpr double settle = 0.5;
 constexpr double poll = 0.1;
-
-std::filesystem::path BuildFolder()
-{
-    return std::filesystem::path(PENNAQUIL_BUILD_ASSETS).parent_path();
-}
 
 // The path of `node` from `root`, as scripts address nodes.
 std::string PathFrom(const Node& root, const Node* node)
@@ -47,7 +42,7 @@ struct Recording
 // the same questions.
 std::string RecordWinningScript(const Recording& recording, const std::string& replay)
 {
-    GameHarness harness(HarnessOptions{.seed = seed});
+    GameHarness harness(HarnessOptions{.seed = quizSeed});
     QuizDriver quiz(harness);
     quiz.stage.Start(recording.stageId);
     std::ostringstream script;
@@ -137,7 +132,7 @@ TEST_P(QuizEndToEnd, TheProgramPlaysTheStageToItsWinFromARecordedScript)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string replay = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
-        "' --data-dir data --seed " + std::to_string(seed) + " --scene StageScene --stage " + recording.stageId +
+        "' --data-dir data --seed " + std::to_string(quizSeed) + " --scene StageScene --stage " + recording.stageId +
         " --offscreen --script play.script";
     {
         std::ofstream out(folder / "play.script");

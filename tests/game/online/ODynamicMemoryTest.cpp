@@ -24,7 +24,7 @@ using onlinetest::OnlineMatchFixture;
 using onlinetest::ScriptedMatch;
 
 // Flags of two to four colours, so that the match's eight-button palette always has decoys.
-std::vector<FLAG_TYPE> TwelveFlags()
+std::vector<FLAG_TYPE> MemoryMatchFlags()
 {
     return {FLAG_TYPE::Italy, FLAG_TYPE::France, FLAG_TYPE::Germany, FLAG_TYPE::Poland, FLAG_TYPE::Japan, FLAG_TYPE::Ukraine,
         FLAG_TYPE::Austria, FLAG_TYPE::Belgium, FLAG_TYPE::Ireland, FLAG_TYPE::Chad, FLAG_TYPE::Nigeria, FLAG_TYPE::Indonesia};
@@ -63,7 +63,7 @@ protected:
         memory.stage = onlinetest::Record(LEVELTYPE::Memory,
             {INGAMEBOOSTERTYPE::Rocket, INGAMEBOOSTERTYPE::ColorHint, INGAMEBOOSTERTYPE::WildCard, INGAMEBOOSTERTYPE::PirateFlag});
         memory.stage.palette = PALETTE_TYPE::Palette8;
-        const std::vector<FLAG_TYPE> flags = TwelveFlags();
+        const std::vector<FLAG_TYPE> flags = MemoryMatchFlags();
         memory.stage.flagsRounds.clear();
         for (const auto& [from, to] : {std::pair{0, 2}, {2, 4}, {4, 8}, {8, 12}})
         {
@@ -152,14 +152,14 @@ TEST_F(MemoryTest, TwelveRightFlagsInFourRoundsScoreTwelveAndOpenOneResult)
     {
         played.push_back(PaintFlag());
     }
-    EXPECT_EQ(played, TwelveFlags()) << "the rounds' flags in order";
+    EXPECT_EQ(played, MemoryMatchFlags()) << "the rounds' flags in order";
     EXPECT_EQ(memory.published, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(memory.ownTurn, 1);
     EXPECT_EQ(memory.forcedAlerts, (std::vector<int>{12, 10, 8, 4}));
     EXPECT_EQ(memory.countDownsCreated, (std::vector<float>{3, 3, 7, 7}));
     EXPECT_EQ(mechanic.ColorPoints(), [&] {
         int regions = 0;
-        for (FLAG_TYPE type : TwelveFlags())
+        for (FLAG_TYPE type : MemoryMatchFlags())
         {
             Flag* flag = FlagFactory::Create(harness.GetDevice(), type, memory.flagParent);
             regions += static_cast<int>(flag->ColorMap().size());
@@ -418,7 +418,7 @@ TEST_F(MemoryTest, BoostersActThroughTheirOneSecondGatesAndSpendOnlyWhenTheyAct)
     ASSERT_TRUE(WaitForFlag(2));
     Flag* wild = mechanic.FlagInPlay();
     EXPECT_EQ(wild->flagType, mechanic.WildFlags().front());
-    const std::vector<FLAG_TYPE> twelve = TwelveFlags();
+    const std::vector<FLAG_TYPE> twelve = MemoryMatchFlags();
     EXPECT_EQ(std::find(twelve.begin(), twelve.end(), wild->flagType), twelve.end()) << "never previewed";
     const int colours = static_cast<int>(wild->GetFlagColors().size());
     EXPECT_EQ(static_cast<int>(mechanic.CurrentPalette()->colorButtons.size()), std::clamp(colours, 2, 10)) << "a palette of its colours";
