@@ -32,6 +32,13 @@ bool ParseSeconds(const std::string& text, double& out)
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= MaxWaitSeconds;
 }
 
+bool ParseAutoPlaySpeed(const std::string& text, double& out)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end && out >= 0.25 && out <= 4;
+}
+
 // "WIDTHxHEIGHT", each from 1 to 16384.
 bool ParseWindowSize(const std::string& text, int& width, int& height)
 {
@@ -134,6 +141,7 @@ std::string CommandLine::Usage()
            "  --offscreen          run the script without a window, as fast as possible\n"
            "  --room-server HOST:PORT  the room server of online matches (default 127.0.0.1:7780)\n"
            "  --autoplay           a bot plays the online match: it taps the moves as a player would\n"
+           "  --autoplay-speed X   the bot plays X times as fast (0.25 to 4, default 1; tests use 2)\n"
            "  --window-size WxH    size of the window, or of the offscreen picture (default 540x960)\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
@@ -220,7 +228,7 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         const bool takesValue = name == "--data-dir" || name == "--assets" || name == "--seed" || name == "--scene" ||
                                 name == "--screenshot" || name == "--after" || name == "--script" || name == "--stage" ||
                                 name == "--room-server" || name == "--window-size" ||
-                                name == "--match-type";
+                                name == "--match-type" || name == "--autoplay-speed";
         if (!takesValue)
         {
             return Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument \"" + name + "\"");
@@ -262,6 +270,15 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         {
             options.game.values["match-type"] = *given;
         }
+        else if (name == "--autoplay-speed")
+        {
+            double speed = 0;
+            if (!ParseAutoPlaySpeed(*given, speed))
+            {
+                return Fail("--autoplay-speed needs a number from 0.25 to 4, not \"" + *given + "\"");
+            }
+            options.game.values["autoplay-speed"] = *given;
+        }
         else if (name == "--seed")
         {
             uint64_t seed = 0;
@@ -289,6 +306,10 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args, const
         }
     }
 
+    if (options.game.values.contains("autoplay-speed") && !options.game.values.contains("autoplay"))
+    {
+        return Fail("--autoplay-speed only goes with --autoplay");
+    }
     if (options.game.values.contains("stage") && options.scene != "StageScene")
     {
         return Fail("--stage only goes with --scene StageScene");

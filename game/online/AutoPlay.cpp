@@ -7,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 
+#include <charconv>
+
 namespace pq
 {
 AutoPlay* AutoPlay::AddWhenAsked(Device& device)
@@ -16,7 +18,19 @@ AutoPlay* AutoPlay::AddWhenAsked(Device& device)
     {
         return nullptr;
     }
-    return device.CreateNode("AutoPlay")->AddComponent<AutoPlay>();
+    AutoPlay* bot = device.CreateNode("AutoPlay")->AddComponent<AutoPlay>();
+    if (const auto given = options->values.find(speedOptionName); given != options->values.end())
+    {
+        // The command line let only 0.25 to 4 through; anything else plays at a player's pace.
+        const std::string& text = given->second;
+        double speed = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
+        if (error == std::errc() && end == text.data() + text.size() && speed >= 0.25 && speed <= 4)
+        {
+            bot->SetSpeed(speed);
+        }
+    }
+    return bot;
 }
 
 void AutoPlay::OnStart()
@@ -88,13 +102,13 @@ Routine AutoPlay::Tap(Vec2 at)
 
 Routine AutoPlay::Play()
 {
-    double lastMove = -moveGapMax;
+    double lastMove = -moveGapMax / speed;
     while (true)
     {
         co_await Until([this] { return !MovesNow().empty() || WayForwardNow() != nullptr; });
         if (MovesNow().empty())
         {
-            co_await Seconds(screenDelay);
+            co_await Seconds(screenDelay / speed);
             if (Node* button = WayForwardNow(); button != nullptr && MovesNow().empty())
             {
                 Log::Info("autoplay: tap ", button->Name());
@@ -102,7 +116,7 @@ Routine AutoPlay::Play()
             }
             continue;
         }
-        co_await Seconds(reaction);
+        co_await Seconds(reaction / speed);
         const double due = lastMove + Between(moveGapMin, moveGapMax) - GetDevice().Time();
         if (due > 0)
         {

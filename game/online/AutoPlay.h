@@ -25,6 +25,9 @@ class AutoPlay : public Component
 {
 public:
     static constexpr std::string_view optionName = "autoplay";
+    // How many times as fast as a player the bot plays (`--autoplay-speed`): every wait below is
+    // divided by it.
+    static constexpr std::string_view speedOptionName = "autoplay-speed";
     // Seconds from one move to the next, drawn anew each time.
     static constexpr double moveGapMin = 0.6;
     static constexpr double moveGapMax = 1.0;
@@ -44,6 +47,7 @@ public:
     static AutoPlay* AddWhenAsked(Device& device);
 
     void Seed(uint64_t seed) { random.Seed(seed); }
+    void SetSpeed(double timesFaster) { speed = timesFaster; }
     // Which move of the list the bot takes (the chance of a wrong one is `wrongChance`), or none.
     std::optional<size_t> ChooseMove(const std::vector<AutoPlayMove>& moves);
 
@@ -59,9 +63,11 @@ private:
     std::vector<AutoPlayMove> MovesNow() const;
     // The first way forward on screen that a tap would take, if any.
     Node* WayForwardNow() const;
-    double Between(double from, double to) { return from + (to - from) * random.Value01(); }
+    // A wait drawn from [from, to] seconds of a player's pace, at the bot's speed.
+    double Between(double from, double to) { return (from + (to - from) * random.Value01()) / speed; }
 
     Random random{Random::SystemSeed()};
+    double speed = 1;
     int rightMoves = 0;
     int wrongMoves = 0;
     int taps = 0;

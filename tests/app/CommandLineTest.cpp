@@ -55,6 +55,7 @@ TEST(CommandLine, EveryOptionIsRead)
     // The bot stays asked for the whole run, in every scene it passes.
     EXPECT_TRUE(Parse({"--autoplay"}).options.game.values.contains("autoplay"));
     EXPECT_FALSE(Parse({}).options.game.values.contains("autoplay"));
+    EXPECT_EQ(Parse({"--autoplay", "--autoplay-speed", "2.5"}).options.game.values.at("autoplay-speed"), "2.5");
     EXPECT_EQ(Parse({"--help"}).action, ParsedCommandLine::Action::Help);
     EXPECT_EQ(Parse({"--seed", "1", "--version"}).action, ParsedCommandLine::Action::Version);
 }
@@ -81,6 +82,10 @@ TEST(CommandLine, BadInputIsRefusedWithAReason)
         {{"--offscreen"}, "--offscreen needs --script or --screenshot"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--autoplay", "--autoplay-speed", "0.2"}, "--autoplay-speed needs a number from 0.25 to 4"},
+        {{"--autoplay", "--autoplay-speed", "5"}, "--autoplay-speed needs a number from 0.25 to 4"},
+        {{"--autoplay", "--autoplay-speed", "nan"}, "--autoplay-speed needs a number from 0.25 to 4"},
+        {{"--autoplay-speed", "2"}, "--autoplay-speed only goes with --autoplay"},
         {{"--screenshot", "a.png", "--after", "86401"}, "--after needs a number of seconds from 0 to a day (86400)"},
         {{"--screenshot", "a.png", "--after", "1e308"}, "--after needs a number of seconds"},
         {{"--stage", "w1s3"}, "--stage only goes with --scene StageScene"},

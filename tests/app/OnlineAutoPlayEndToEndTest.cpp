@@ -92,7 +92,6 @@ public:
             Player& player = players.emplace_back();
             player.folder = root / who;
             std::filesystem::create_directories(player.folder);
-            std::ofstream(player.folder / "match.script") << matchScript;
         }
         if (server.port <= 0)
         {
@@ -100,10 +99,18 @@ public:
         }
         for (Player& player : players)
         {
-            player.run = std::make_unique<GameRun>(player.folder,
-                std::vector<std::string>{"--data-dir", player.Data().string(), "--room-server", server.Address(), "--scene",
-                    "MultiOnLineScene", "--offscreen", "--realtime", "--autoplay", "--match-type", matchType, "--script",
-                    (player.folder / "match.script").string()});
+            // The bot plays twice a player's pace: the match is the same, in half the time.
+            std::vector<std::string> args{"--data-dir", player.Data().string(), "--room-server", server.Address(), "--scene",
+                "MultiOnLineScene", "--offscreen", "--realtime", "--autoplay", "--autoplay-speed", "2", "--match-type",
+                matchType, "--script", (player.folder / "match.script").string()};
+            std::string command = "# replay, with pennaquil-roomd listening on " + server.Address() + " and the other game beside it: " +
+                onlinee2e::Game().string();
+            for (const std::string& arg : args)
+            {
+                command += " " + arg;
+            }
+            std::ofstream(player.folder / "match.script") << command << "\n" << matchScript;
+            player.run = std::make_unique<GameRun>(player.folder, std::move(args));
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
     }
