@@ -12,7 +12,7 @@ namespace pq
 {
 namespace
 {
-// Textures of images that died are released this often, not on every frame.
+// Textures of images that died or went unshown are released this often, not on every frame.
 constexpr uint64_t sweepInterval = 60;
 
 // Cuts a convex polygon to the part inside one side of an axis-aligned line, interpolating
@@ -314,7 +314,7 @@ void SdlRenderer::CountFrameForSweep()
     if (++framesSinceSweep >= sweepInterval)
     {
         framesSinceSweep = 0;
-        ForgetDeadTextures();
+        ForgetUnusedTextures();
     }
 }
 
@@ -703,6 +703,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Image>& image)
     }
     CachedTexture& cached = textures[image->Id()];
     const bool sameSize = cached.texture != nullptr && cached.width == image->Width() && cached.height == image->Height();
+    cached.lastShown = device.Time();
     if (sameSize && cached.version == image->Version())
     {
         return cached.texture;
@@ -744,11 +745,33 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Image>& image)
     return cached.texture;
 }
 
-void SdlRenderer::ForgetDeadTextures()
+size_t SdlRenderer::CachedTextureBytes() const
 {
+    size_t bytes = 0;
+    for (const auto& [id, cached] : textures)
+    {
+        bytes += static_cast<size_t>(cached.width) * static_cast<size_t>(cached.height) * 4;
+    }
+    return bytes;
+}
+
+void SdlRenderer::ForgetUnusedTextures()
+{
+    // A window shows its last list until the list changes, without asking for its textures again.
+    const double now = device.Time();
+    for (const DrawCommand& command : lastList.commands)
+    {
+        if (command.image)
+        {
+            if (auto shown = textures.find(command.image->Id()); shown != textures.end())
+            {
+                shown->second.lastShown = now;
+            }
+        }
+    }
     for (auto it = textures.begin(); it != textures.end();)
     {
-        if (it->second.image.expired())
+        if (it->second.image.expired() || now - it->second.lastShown >= idleTextureSeconds)
         {
             SDL_DestroyTexture(it->second.texture);
             it = textures.erase(it);
