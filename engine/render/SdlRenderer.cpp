@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace pq
 {
@@ -14,6 +17,7 @@ namespace
 {
 // Textures of images that died or went unshown are released this often, not on every frame.
 constexpr uint64_t sweepInterval = 60;
+constexpr size_t trimAfterBytes = 256 * 1024;
 
 // Cuts a convex polygon to the part inside one side of an axis-aligned line, interpolating
 // texture coordinates and keeping the colour.
@@ -769,10 +773,12 @@ void SdlRenderer::ForgetUnusedTextures()
             }
         }
     }
+    size_t released = 0;
     for (auto it = textures.begin(); it != textures.end();)
     {
         if (it->second.image.expired() || now - it->second.lastShown >= idleTextureSeconds)
         {
+            released += static_cast<size_t>(it->second.width) * static_cast<size_t>(it->second.height) * 4;
             SDL_DestroyTexture(it->second.texture);
             it = textures.erase(it);
         }
@@ -781,6 +787,14 @@ void SdlRenderer::ForgetUnusedTextures()
             ++it;
         }
     }
+#if defined(__GLIBC__)
+    // Freed texels below the heap's top stay resident until the allocator is asked to give them
+    // back; a texture or more's worth is worth the call.
+    if (released >= trimAfterBytes)
+    {
+        malloc_trim(0);
+    }
+#endif
 }
 
 std::shared_ptr<Image> SdlRenderer::Capture()
