@@ -49,9 +49,10 @@ struct CanvasViewport
 // (or after an expose or a resize); offscreen, the scene is drawn only when a capture asks.
 // Textures are made from images on demand and remade when the image's version changes; one no
 // frame has shown for `idleTextureSeconds` of the device's clock is let go (its image can make it
-// again: from its pixels, or from its file or builder when it let them go). In software, SDL's scaling and tinting are what a frame costs (its blitters
-// tint many times slower than they copy), so an image drawn upright is copied 1:1 from a copy
-// scaled and tinted for the output, kept while every drawn frame shows it.
+// again: from its pixels, or from its file or packed copy when it let them go). In software,
+// SDL's scaling and tinting are what a frame costs (its blitters tint many times slower than they
+// copy), so an image drawn upright is copied 1:1 from a copy scaled and tinted for the output,
+// kept while every drawn frame shows it.
 class SdlRenderer : public DeviceSystem
 {
 public:
