@@ -154,6 +154,7 @@ void Image::ReleasePixelsOnceDrawn(std::function<std::vector<uint8_t>()> source)
 
 void Image::ReleasePixelsPackedOnceDrawn()
 {
+    Restore();
     // Each run is its length, seven bits a byte with the high bit marking more, then its texel.
     auto runs = std::make_shared<std::vector<uint8_t>>();
     const size_t texels = rgba.size() / 4;
