@@ -49,6 +49,8 @@ struct Figures
 {
     Resident boot;
     Resident afterPlays;
+    // What the renderer's textures hold after the plays.
+    double textureMb = 0;
     int stagesWon = 0;
 };
 
@@ -187,6 +189,12 @@ Figures Measure(Drawing drawing)
             figures.stagesWon += PlayToWin(device, stage) ? 1 : 0;
         }
         figures.afterPlays = ReadResident();
+        figures.textureMb = static_cast<double>(device.Find<SdlRenderer>()->CachedTextureBytes()) / (1024 * 1024);
+        if (std::getenv("BENCH_MEMORY_STOP_AFTER_PLAYS") != nullptr)
+        {
+            // For a heap profiler: what is still allocated at exit is what the plays left resident.
+            _exit(0);
+        }
         device.Settings().Flush();
     }
     std::filesystem::remove_all(data);
@@ -204,6 +212,11 @@ void BM_ResidentMemory(benchmark::State& state)
     Figures figures;
     for (auto _ : state)
     {
+        if (std::getenv("BENCH_MEMORY_STOP_AFTER_PLAYS") != nullptr)
+        {
+            // Run in this process, which a heap profiler follows, and end after the plays.
+            Measure(drawing);
+        }
         int channel[2];
         if (pipe(channel) != 0)
         {
@@ -236,6 +249,7 @@ void BM_ResidentMemory(benchmark::State& state)
     state.counters["BootAnonMB"] = figures.boot.anonMb;
     state.counters["FivePlaysMB"] = figures.afterPlays.totalMb;
     state.counters["FivePlaysAnonMB"] = figures.afterPlays.anonMb;
+    state.counters["FivePlaysTextureMB"] = figures.textureMb;
     state.counters["StagesWon"] = figures.stagesWon;
     state.SetLabel(drawing == Drawing::Software ? "software" : "gl");
 }

@@ -159,6 +159,38 @@ void StillStageFrameInAWindow(benchmark::State& state)
 }
 BENCHMARK(StillStageFrameInAWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A stage screen shown again after no frame showed it for longer than textures are kept (a
+// screen left and come back to): every texture is made again, the flag's masks read again from
+// their files (1), against the same frame with its textures kept (0).
+void StageFrameShownAgainAfterItsTexturesWent(benchmark::State& state)
+{
+    const bool let = state.range(0) != 0;
+    GameDevice game("StageScene", "w1s20", RendererOptions{.offscreen = true});
+    DrawList list;
+    if (!StageList(game, state, list))
+    {
+        return;
+    }
+    game.renderer->Render(list);
+    size_t made = 0;
+    for (auto _ : state)
+    {
+        if (let)
+        {
+            state.PauseTiming();
+            game.renderer->Render(DrawList{});
+            game.Run(SdlRenderer::idleTextureSeconds + 1.1);
+            state.ResumeTiming();
+        }
+        game.renderer->Render(list);
+        made = game.renderer->CachedTextureCount();
+    }
+    state.SetLabel(let ? "textures made again" : "textures kept");
+    state.counters["textures"] = static_cast<double>(made);
+    state.counters["textureMiB"] = static_cast<double>(game.renderer->CachedTextureBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(StageFrameShownAgainAfterItsTexturesWent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // From nothing to the first drawn frame of the game's first scene, in software at the window's
 // default size.
 void FirstDrawnFrame(benchmark::State& state)

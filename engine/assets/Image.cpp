@@ -152,6 +152,58 @@ void Image::ReleasePixelsOnceDrawn(std::function<std::vector<uint8_t>()> source)
     reload = std::move(source);
 }
 
+void Image::ReleasePixelsPackedOnceDrawn()
+{
+    Restore();
+    // Each run is its length, seven bits a byte with the high bit marking more, then its texel.
+    auto runs = std::make_shared<std::vector<uint8_t>>();
+    const size_t texels = rgba.size() / 4;
+    for (size_t i = 0; i < texels;)
+    {
+        const uint8_t* texel = &rgba[i * 4];
+        size_t end = i + 1;
+        while (end < texels && std::memcmp(&rgba[end * 4], texel, 4) == 0)
+        {
+            ++end;
+        }
+        for (size_t length = end - i; length != 0; length >>= 7)
+        {
+            runs->push_back(static_cast<uint8_t>((length & 0x7f) | (length > 0x7f ? 0x80 : 0)));
+        }
+        runs->insert(runs->end(), texel, texel + 4);
+        i = end;
+    }
+    runs->shrink_to_fit();
+    reload = [runs, texels] {
+        std::vector<uint8_t> pixels(texels * 4);
+        uint8_t* at = pixels.data();
+        const uint8_t* const last = pixels.data() + pixels.size();
+        for (size_t r = 0; r < runs->size();)
+        {
+            size_t length = 0;
+            for (int shift = 0; r < runs->size(); shift += 7)
+            {
+                const uint8_t byte = (*runs)[r++];
+                length |= static_cast<size_t>(byte & 0x7f) << shift;
+                if ((byte & 0x80) == 0)
+                {
+                    break;
+                }
+            }
+            if (r + 4 > runs->size() || length > static_cast<size_t>(last - at) / 4)
+            {
+                break;
+            }
+            for (size_t n = 0; n < length; ++n, at += 4)
+            {
+                std::memcpy(at, &(*runs)[r], 4);
+            }
+            r += 4;
+        }
+        return pixels;
+    };
+}
+
 void Image::TextureMade() const
 {
     if (reload && !released)

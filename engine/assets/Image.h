@@ -40,6 +40,10 @@ public:
     // From now on the pixels are let go each time a renderer reports its texture up to date;
     // `reload` must give them back exactly as they are now.
     void ReleasePixelsOnceDrawn(std::function<std::vector<uint8_t>()> reload);
+    // The same, the pixels coming back from a copy packed as runs of equal texels: for masks,
+    // mostly long runs, it is a small part of their size and unpacks many times faster than a
+    // file decodes.
+    void ReleasePixelsPackedOnceDrawn();
     // Called by a renderer once its texture holds the image's current pixels.
     void TextureMade() const;
     bool HoldsPixels() const { return !released; }

@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace pq
 {
 namespace
 {
-// Textures of images that died are released this often, not on every frame.
+// Textures of images that died or went unshown are released this often, not on every frame.
 constexpr uint64_t sweepInterval = 60;
+constexpr size_t trimAfterBytes = 256 * 1024;
 
 // Cuts a convex polygon to the part inside one side of an axis-aligned line, interpolating
 // texture coordinates and keeping the colour.
@@ -314,7 +318,7 @@ void SdlRenderer::CountFrameForSweep()
     if (++framesSinceSweep >= sweepInterval)
     {
         framesSinceSweep = 0;
-        ForgetDeadTextures();
+        ForgetUnusedTextures();
     }
 }
 
@@ -703,6 +707,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Image>& image)
     }
     CachedTexture& cached = textures[image->Id()];
     const bool sameSize = cached.texture != nullptr && cached.width == image->Width() && cached.height == image->Height();
+    cached.lastShown = device.Time();
     if (sameSize && cached.version == image->Version())
     {
         return cached.texture;
@@ -744,12 +749,36 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Image>& image)
     return cached.texture;
 }
 
-void SdlRenderer::ForgetDeadTextures()
+size_t SdlRenderer::CachedTextureBytes() const
 {
+    size_t bytes = 0;
+    for (const auto& [id, cached] : textures)
+    {
+        bytes += static_cast<size_t>(cached.width) * static_cast<size_t>(cached.height) * 4;
+    }
+    return bytes;
+}
+
+void SdlRenderer::ForgetUnusedTextures()
+{
+    // A window shows its last list until the list changes, without asking for its textures again.
+    const double now = device.Time();
+    for (const DrawCommand& command : lastList.commands)
+    {
+        if (command.image)
+        {
+            if (auto shown = textures.find(command.image->Id()); shown != textures.end())
+            {
+                shown->second.lastShown = now;
+            }
+        }
+    }
+    size_t released = 0;
     for (auto it = textures.begin(); it != textures.end();)
     {
-        if (it->second.image.expired())
+        if (it->second.image.expired() || now - it->second.lastShown >= idleTextureSeconds)
         {
+            released += static_cast<size_t>(it->second.width) * static_cast<size_t>(it->second.height) * 4;
             SDL_DestroyTexture(it->second.texture);
             it = textures.erase(it);
         }
@@ -758,6 +787,14 @@ void SdlRenderer::ForgetDeadTextures()
             ++it;
         }
     }
+#if defined(__GLIBC__)
+    // Freed texels below the heap's top stay resident until the allocator is asked to give them
+    // back; a texture or more's worth is worth the call.
+    if (released >= trimAfterBytes)
+    {
+        malloc_trim(0);
+    }
+#endif
 }
 
 std::shared_ptr<Image> SdlRenderer::Capture()

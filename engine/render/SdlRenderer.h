@@ -47,16 +47,20 @@ struct CanvasViewport
 // is always 1080x1920 units, scaled to fit the output whole, with bars beside or above it.
 // In a window a frame is drawn and presented only when its draw list differs from the one shown
 // (or after an expose or a resize); offscreen, the scene is drawn only when a capture asks.
-// Textures are made from images on demand and kept while the image lives, remade when its
-// version changes. In software, SDL's scaling and tinting are what a frame costs (its blitters
-// tint many times slower than they copy), so an image drawn upright is copied 1:1 from a copy
-// scaled and tinted for the output, kept while every drawn frame shows it.
+// Textures are made from images on demand and remade when the image's version changes; one no
+// frame has shown for `idleTextureSeconds` of the device's clock is let go (its image can make it
+// again: from its pixels, or from its file or packed copy when it let them go). In software,
+// SDL's scaling and tinting are what a frame costs (its blitters tint many times slower than they
+// copy), so an image drawn upright is copied 1:1 from a copy scaled and tinted for the output,
+// kept while every drawn frame shows it.
 class SdlRenderer : public DeviceSystem
 {
 public:
     static constexpr float canvasWidth = 1080;
     static constexpr float canvasHeight = 1920;
     static constexpr Color barColor{0, 0, 0, 255};
+    // Long enough that what blinks or comes back within a screen keeps its texture.
+    static constexpr double idleTextureSeconds = 3;
 
     // Null (and logged) when the window or the surface cannot be made.
     static std::unique_ptr<SdlRenderer> Create(Device& device, RendererOptions options);
@@ -87,6 +91,8 @@ public:
     SDL_Window* Window() const { return window; }
     uint32_t WindowId() const;
     size_t CachedTextureCount() const { return textures.size(); }
+    // The memory the kept textures hold, at four bytes a texel.
+    size_t CachedTextureBytes() const;
     size_t ScaledImageCount() const { return scaled.size(); }
     // The memory the kept scaled copies hold.
     size_t ScaledImageBytes() const;
@@ -102,6 +108,8 @@ private:
         // Every texel opaque: drawn untinted or tinted opaque, it needs no blending.
         bool opaque = false;
         SDL_Texture* texture = nullptr;
+        // The device's time when a frame last showed it.
+        double lastShown = 0;
     };
 
     // One image as a frame shows it: the texels `from` (x, y, w, h) of a version, tinted by
@@ -142,7 +150,8 @@ private:
     // Releases the scaled copies the frame just drawn did not show.
     void ForgetUnshownScaled();
     void CountFrameForSweep();
-    void ForgetDeadTextures();
+    // Releases the textures of images that died, and those no frame showed for a while.
+    void ForgetUnusedTextures();
     // Output size in pixels (larger than the window's size on high-density screens).
     Vec2 OutputPixels() const;
 

@@ -63,18 +63,6 @@ void ColorLibrary::OnCreate()
     }
 }
 
-void ColorLibrary::OnStart()
-{
-    if (waitingImages.empty())
-    {
-        return;
-    }
-    StartRoutine([this]() -> Routine {
-        co_await NextFrame();
-        LoadHeaderImages();
-    });
-}
-
 void ColorLibrary::LoadHeaderImages() const
 {
     std::vector<WaitingImage> waiting = std::move(waitingImages);
@@ -83,6 +71,17 @@ void ColorLibrary::LoadHeaderImages() const
     {
         *image.slot = imageSource->LoadImage(image.path);
     }
+}
+
+const std::shared_ptr<const Image>& ColorLibrary::LoadHeaderImage(const std::shared_ptr<const Image>& slot) const
+{
+    auto waiting = std::find_if(waitingImages.begin(), waitingImages.end(), [&slot](const WaitingImage& image) { return image.slot == &slot; });
+    if (waiting != waitingImages.end())
+    {
+        *waiting->slot = imageSource->LoadImage(waiting->path);
+        waitingImages.erase(waiting);
+    }
+    return slot;
 }
 
 bool ColorLibrary::LoadFromResources(Resources& resources)
@@ -194,23 +193,22 @@ std::vector<Color> ColorLibrary::RandomizeList(const std::vector<Color>& colorLi
 
 std::shared_ptr<const Image> ColorLibrary::GetSpriteDynamic(LEVELTYPE levelType, bool alter) const
 {
-    LoadHeaderImages();
     switch (levelType)
     {
-    case LEVELTYPE::Memory: return yellowButtonSprite;
-    case LEVELTYPE::LostColor: return greenHardButtonSprite;
-    case LEVELTYPE::GraphicHints: return pinkButtonSprite;
+    case LEVELTYPE::Memory: return LoadHeaderImage(yellowButtonSprite);
+    case LEVELTYPE::LostColor: return LoadHeaderImage(greenHardButtonSprite);
+    case LEVELTYPE::GraphicHints: return LoadHeaderImage(pinkButtonSprite);
     case LEVELTYPE::CapitalOf:
     case LEVELTYPE::CountryOf:
-    case LEVELTYPE::ContinentOf: return orangeButtonSprite;
+    case LEVELTYPE::ContinentOf: return LoadHeaderImage(orangeButtonSprite);
     case LEVELTYPE::WichCorrect:
-    case LEVELTYPE::WichFlag: return purpleButtonSprite;
-    case LEVELTYPE::OneByOne: return blueButtonSprite;
-    case LEVELTYPE::ComboPoints: return alter ? blueHardButtonSprite : blackButtonSprite;
-    case LEVELTYPE::WichColorIncorrect: return redButtonSprite;
-    case LEVELTYPE::MultiFlags: return turquoiseButtonSprite;
-    case LEVELTYPE::OneByFull: return greenButtonSprite;
-    default: return blackButtonSprite;
+    case LEVELTYPE::WichFlag: return LoadHeaderImage(purpleButtonSprite);
+    case LEVELTYPE::OneByOne: return LoadHeaderImage(blueButtonSprite);
+    case LEVELTYPE::ComboPoints: return LoadHeaderImage(alter ? blueHardButtonSprite : blackButtonSprite);
+    case LEVELTYPE::WichColorIncorrect: return LoadHeaderImage(redButtonSprite);
+    case LEVELTYPE::MultiFlags: return LoadHeaderImage(turquoiseButtonSprite);
+    case LEVELTYPE::OneByFull: return LoadHeaderImage(greenButtonSprite);
+    default: return LoadHeaderImage(blackButtonSprite);
     }
 }
 

@@ -46,7 +46,6 @@ public:
     std::shared_ptr<const Image> blackButtonSprite;
 
     void OnCreate() override;
-    void OnStart() override;
 
     // Fills the colours and header images from the library data; false (and logged) when the
     // file is missing or unreadable, leaving the fields as they were. Bad entries are skipped.
@@ -55,6 +54,8 @@ public:
     // must outlive the library, at the latest when first asked for.
     bool LoadFromText(std::string_view text, Resources* resources = nullptr);
     // Decodes the header images that are still waiting; they show in the image fields from then on.
+    // Each is decoded only when asked for (here, or by GetSpriteDynamic for its own), since a
+    // decoded picture that no screen draws holds its pixels for the whole run.
     void LoadHeaderImages() const;
 
     // The required colours topped up with distinct drawn colours to `colorsAmount`, shuffled.
@@ -79,6 +80,7 @@ private:
     };
 
     Random& GetRandomSource() const;
+    const std::shared_ptr<const Image>& LoadHeaderImage(const std::shared_ptr<const Image>& slot) const;
 
     // The header images named by the data and not decoded yet; filling them is a cache, hence mutable.
     mutable std::vector<WaitingImage> waitingImages;

@@ -181,42 +181,20 @@ private:
         order.push_back(name);
     }
 
-    // The decoded image and the file it came from; no file for images added in memory (tests,
-    // generated content).
-    struct Decoded
-    {
-        std::shared_ptr<const Image> image;
-        std::string file;
-    };
-
-    static Decoded LoadImage(Resources& resources, const std::string& path)
+    // Decoded here, not kept by the resources: only the cropped mask stays.
+    static std::shared_ptr<const Image> LoadImage(Resources& resources, const std::string& path)
     {
         if (auto file = resources.Resolve(path, {".png"}))
         {
             if (auto image = Image::LoadPng(file->string()))
             {
-                return {std::move(image), file->string()};
+                return image;
             }
             Log::Error("Image \"", file->string(), "\" cannot be decoded");
-            return {};
+            return nullptr;
         }
         // Images added in memory, or none, logged.
-        return {resources.LoadImage(path), {}};
-    }
-
-    // A mask read from a file lets its pixels go once drawn: the file gives them back.
-    static void ReleaseOnceDrawn(CroppedMask& cropped, const std::string& file)
-    {
-        const Rect bounds = cropped.bounds;
-        cropped.image->ReleasePixelsOnceDrawn([file, bounds]() -> std::vector<uint8_t> {
-            // A file changed since (or gone) gives nothing, and the image reports it.
-            const std::shared_ptr<Image> mask = Image::LoadPng(file);
-            if (!mask || static_cast<float>(mask->Width()) < bounds.x + bounds.w || static_cast<float>(mask->Height()) < bounds.y + bounds.h)
-            {
-                return {};
-            }
-            return CropPixels(*mask, bounds);
-        });
+        return resources.LoadImage(path);
     }
 
     static std::string Stem(const std::string& file)
@@ -241,7 +219,7 @@ private:
         }
         for (const FlagRegionData& region : flag->data->regions)
         {
-            auto [mask, file] = LoadImage(resources, folder + Stem(region.mask));
+            const std::shared_ptr<const Image> mask = LoadImage(resources, folder + Stem(region.mask));
             if (!mask || mask->Width() != flag->data->width || mask->Height() != flag->data->height)
             {
                 flag->error = "the mask of " + region.name + " is " +
@@ -253,10 +231,7 @@ private:
                 return flag;
             }
             flag->masks.push_back(CropToVisible(*mask));
-            if (!file.empty())
-            {
-                ReleaseOnceDrawn(flag->masks.back(), file);
-            }
+            flag->masks.back().image->ReleasePixelsPackedOnceDrawn();
         }
         if (!BuildRegionMap(*flag))
         {
@@ -264,14 +239,11 @@ private:
         }
         if (!flag->data->detail.empty())
         {
-            auto [detail, file] = LoadImage(resources, folder + Stem(flag->data->detail));
+            const std::shared_ptr<const Image> detail = LoadImage(resources, folder + Stem(flag->data->detail));
             if (detail)
             {
                 flag->detail = CropToVisible(*detail);
-                if (!file.empty())
-                {
-                    ReleaseOnceDrawn(*flag->detail, file);
-                }
+                flag->detail->image->ReleasePixelsPackedOnceDrawn();
             }
         }
         return flag;

@@ -111,4 +111,49 @@ TEST(Image, AShippedPictureLivesInItsTextureOnceDrawnAndIsReadAgainFromItsFile)
     std::filesystem::remove_all(folder);
 }
 }
+
+// A mask packed as runs gives back exactly its texels: runs of one texel, runs longer than one
+// and two length bytes, a picture that is one run, and an empty one.
+TEST(Image, PackedPixelsComeBackExactly)
+{
+    Device device(DeviceOptions{.seed = 1});
+    auto renderer = SdlRenderer::Create(device, RendererOptions{.offscreen = true, .width = 54, .height = 96});
+    ASSERT_NE(renderer, nullptr);
+    std::vector<uint8_t> mask(static_cast<size_t>(300 * 200) * 4, 0);
+    for (int y = 0; y < 200; ++y)
+    {
+        for (int x = 40; x < 260; ++x)
+        {
+            uint8_t* p = &mask[static_cast<size_t>(y * 300 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            // Soft edges: every texel of a border differs from its neighbour.
+            p[3] = x < 50 ? static_cast<uint8_t>(x * 5) : (y % 50 == 0 ? static_cast<uint8_t>(x) : 255);
+        }
+    }
+    const struct
+    {
+        const char* name;
+        int width;
+        int height;
+        std::vector<uint8_t> pixels;
+    } cases[] = {
+        {"a soft-edged mask", 300, 200, mask},
+        {"one run", 256, 256, Image::Solid(256, 256, {1, 2, 3, 4})->Pixels()},
+        {"stripes", 4, 8, Stripes(4, 8)},
+        {"empty", 0, 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto image = std::make_shared<Image>(c.width, c.height, c.pixels, c.name);
+        image->ReleasePixelsPackedOnceDrawn();
+        const std::shared_ptr<Image> drawn = DrawWhole(*renderer, image);
+        EXPECT_EQ(image->HoldsPixels(), c.pixels.empty()) << "an empty image makes no texture";
+        EXPECT_EQ(image->Pixels(), c.pixels);
+        if (!c.pixels.empty())
+        {
+            EXPECT_EQ(DrawWhole(*renderer, image)->Pixels(), drawn->Pixels());
+        }
+    }
+}
 }

@@ -475,3 +475,61 @@ TEST(SdlRenderer, ScaledCopiesFollowTheirImageAndLeaveWithIt)
     EXPECT_EQ(o.renderer->ScaledImageCount(), 0u);
 }
 }
+
+namespace pq
+{
+// A played flag kept hidden for a retry, a closed popup's card: no frame shows them for seconds,
+// so their textures go, and come back the same when they are shown again.
+TEST(SdlRenderer, TexturesUnshownForSecondsAreLetGoAndMadeAgainWhenShown)
+{
+    Offscreen o;
+    SdlRenderer& renderer = o.device.Set<SdlRenderer>(std::move(o.renderer));
+    Canvas* canvas = Canvas::Create(o.device, "Canvas");
+    auto place = [&](const char* name, float x, std::shared_ptr<Image> sprite) {
+        Node* node = canvas->GetNode().CreateChild(name);
+        RectLayout::Place(*node, {0, 0}, {x, 100}, {200, 200});
+        node->AddComponent<UiImage>()->sprite = std::move(sprite);
+        return node;
+    };
+    int reloads = 0;
+    auto released = Image::Solid(4, 4, {255, 0, 0, 255}, "released");
+    released->ReleasePixelsOnceDrawn([&reloads] {
+        ++reloads;
+        return Image::Solid(4, 4, {255, 0, 0, 255})->Pixels();
+    });
+    Node* hidden = place("Hidden", 100, released);
+    place("Held", 500, Image::Solid(4, 4, {0, 0, 255, 255}, "held"));
+    auto seconds = [&](double count) {
+        for (double t = 0; t < count; t += 1.0 / 60)
+        {
+            o.device.Step(1.0f / 60);
+        }
+    };
+    o.device.Step(1.0f / 60);
+    std::shared_ptr<Image> frame = renderer.Capture();
+    EXPECT_EQ(frame->PixelAt(100, 100), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(renderer.CachedTextureCount(), 2u);
+    EXPECT_FALSE(released->HoldsPixels());
+
+    // Still on screen without a new frame (a window showing an unchanged list): kept.
+    seconds(SdlRenderer::idleTextureSeconds + 2);
+    EXPECT_EQ(renderer.CachedTextureCount(), 2u);
+
+    hidden->SetActive(false);
+    renderer.Capture();
+    seconds(SdlRenderer::idleTextureSeconds - 1);
+    EXPECT_EQ(renderer.CachedTextureCount(), 2u) << "not yet";
+    seconds(2);
+    EXPECT_EQ(renderer.CachedTextureCount(), 1u);
+    EXPECT_EQ(reloads, 0);
+
+    hidden->SetActive(true);
+    o.device.Step(1.0f / 60);
+    frame = renderer.Capture();
+    EXPECT_EQ(frame->PixelAt(100, 100), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(frame->PixelAt(300, 100), (Color{0, 0, 255, 255}));
+    EXPECT_EQ(reloads, 1) << "its file or builder gave the pixels back";
+    EXPECT_FALSE(released->HoldsPixels()) << "and it let them go again";
+    EXPECT_EQ(renderer.CachedTextureCount(), 2u);
+}
+}

@@ -225,40 +225,38 @@ TEST_F(ColorLibraryTest, TheListShuffleKeepsTheListPassedIn)
     EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
-// The header images never hold back the first screen: they are decoded in the frame after the
-// library starts, or at once by a screen that asks for one before then.
-TEST_F(ColorLibraryTest, HeaderImagesAreDecodedAfterTheFirstFrameOrWhenFirstAskedFor)
+// The header images never hold back the first screen, and one no screen asks for is never
+// decoded: a mechanic's title decodes its own, the stage map all of them.
+TEST_F(ColorLibraryTest, HeaderImagesAreDecodedOnlyWhenAskedFor)
 {
     device.GetResources().AddText("Colors/ColorLibrary", R"({"colors": [{"r":210,"g":16,"b":52,"a":255}],
         "headerImages": {"yellowButtonSprite": "Headers/yellow", "blackButtonSprite": "Headers/black"}})");
     device.GetResources().AddImage("Headers/yellow", Image::Solid(2, 2, red, "yellow"));
     device.GetResources().AddImage("Headers/black", Image::Solid(2, 2, blue, "black"));
-    for (const bool askedFirst : {false, true})
+    for (const bool mapFirst : {false, true})
     {
-        SCOPED_TRACE(askedFirst ? "asked for before the first frame" : "left to the library");
+        SCOPED_TRACE(mapFirst ? "the stage map asks first" : "a mechanic's title asks first");
         device.BeginCreationBatch();
         auto* library = device.CreateNode("ColorLibrary")->AddComponent<ColorLibrary>();
         device.EndCreationBatch();
+        game.Step(3);
         EXPECT_EQ(library->yellowButtonSprite, nullptr);
-        if (askedFirst)
+        EXPECT_EQ(library->blackButtonSprite, nullptr);
+        if (mapFirst)
         {
-            auto header = library->GetSpriteDynamic(LEVELTYPE::Memory, false);
-            ASSERT_NE(header, nullptr);
-            EXPECT_EQ(header->Name(), "yellow");
+            library->LoadHeaderImages();
+            ASSERT_NE(library->blackButtonSprite, nullptr);
+            EXPECT_EQ(library->blackButtonSprite->Name(), "black");
         }
-        else
-        {
-            game.Step();
-            EXPECT_EQ(library->yellowButtonSprite, nullptr);
-            game.Step();
-        }
-        ASSERT_NE(library->yellowButtonSprite, nullptr);
-        ASSERT_NE(library->blackButtonSprite, nullptr);
-        EXPECT_EQ(library->blackButtonSprite->Name(), "black");
-        // A second load changes nothing that was decoded.
-        const auto decoded = library->yellowButtonSprite;
-        game.Step(2);
-        EXPECT_EQ(library->yellowButtonSprite, decoded);
+        auto header = library->GetSpriteDynamic(LEVELTYPE::Memory, false);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->Name(), "yellow");
+        EXPECT_EQ(library->yellowButtonSprite, header);
+        EXPECT_EQ(library->blackButtonSprite == nullptr, !mapFirst) << "only the title's own";
+        // Asking again changes nothing that was decoded.
+        library->LoadHeaderImages();
+        EXPECT_EQ(library->GetSpriteDynamic(LEVELTYPE::Memory, false), header);
+        EXPECT_EQ(library->GetSpriteDynamic(LEVELTYPE::ComboPoints, false)->Name(), "black");
         device.Destroy(&library->GetNode());
         game.Step();
     }

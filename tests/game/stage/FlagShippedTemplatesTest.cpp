@@ -188,6 +188,19 @@ TEST_F(FlagShippedTouchMap, MaskPixelsGoOnceDrawnAndComeBackExactlyWhenRead)
         EXPECT_FALSE(sprite->HoldsPixels()) << "the copy shares the masks and their textures";
         EXPECT_EQ(sprite->Pixels(), decoded[i]) << i;
     }
+
+    // Kept hidden (a played flag waiting for a retry), its textures go; shown again, it draws the same.
+    const size_t shownTextures = screen.CachedTextureCount();
+    again->GetNode().SetActive(false);
+    game.Step();
+    screen.Capture();
+    game.RunFor(SdlRenderer::idleTextureSeconds + 1.1);
+    EXPECT_LE(screen.CachedTextureCount() + again->ColorMap().size(), shownTextures);
+    again->GetNode().SetActive(true);
+    game.Step();
+    const std::shared_ptr<Image> third = screen.Capture();
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(first->Pixels(), third->Pixels());
 }
 }
 }
