@@ -12,17 +12,22 @@
 #include "game/stage/FlagTemplateData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace pq
 {
 namespace
 {
 constexpr Color frameColor = Color::White();
+// Threads beside the caller's that decode a flag's pictures.
+constexpr size_t maxDecodeThreads = 5;
 constexpr float frameBorder = 12;
 
 // The frame is a ring around the flag, clear inside: a light outer band that sets every flag,
@@ -181,20 +186,63 @@ private:
         order.push_back(name);
     }
 
-    // Decoded here, not kept by the resources: only the cropped mask stays.
-    static std::shared_ptr<const Image> LoadImage(Resources& resources, const std::string& path)
+    // Decoded here, not kept by the resources: only the cropped masks stay. Decoding is most of a
+    // new flag's cost, so the files decode side by side, shared by a few threads and this one.
+    // Images added in memory (tests, generated content) come from the resources, or none, logged.
+    static std::vector<std::shared_ptr<const Image>> LoadImages(Resources& resources, const std::vector<std::string>& paths)
     {
-        if (auto file = resources.Resolve(path, {".png"}))
+        std::vector<std::shared_ptr<const Image>> images(paths.size());
+        std::vector<std::string> files(paths.size());
+        std::vector<size_t> decoding;
+        for (size_t i = 0; i < paths.size(); ++i)
         {
-            if (auto image = Image::LoadPng(file->string()))
+            if (auto file = resources.Resolve(paths[i], {".png"}))
             {
-                return image;
+                files[i] = file->string();
+                decoding.push_back(i);
             }
-            Log::Error("Image \"", file->string(), "\" cannot be decoded");
-            return nullptr;
+            else
+            {
+                images[i] = resources.LoadImage(paths[i]);
+            }
         }
-        // Images added in memory, or none, logged.
-        return resources.LoadImage(path);
+        // The process's first picture decodes alone: the decoder sets itself up on first use.
+        static std::atomic<bool> decoderReady = false;
+        size_t first = 0;
+        if (!decoderReady && !decoding.empty())
+        {
+            images[decoding[0]] = Image::LoadPng(files[decoding[0]]);
+            decoderReady = true;
+            first = 1;
+        }
+        std::atomic<size_t> next = first;
+        const auto decodeRest = [&] {
+            for (size_t n = next++; n < decoding.size(); n = next++)
+            {
+                images[decoding[n]] = Image::LoadPng(files[decoding[n]]);
+            }
+        };
+        const size_t left = decoding.size() - first;
+        const size_t helpers = std::min<size_t>({left > 1 ? left - 1 : 0, maxDecodeThreads,
+            std::max(1u, std::thread::hardware_concurrency()) - 1});
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < helpers; ++t)
+        {
+            threads.emplace_back(decodeRest);
+        }
+        decodeRest();
+        for (std::thread& thread : threads)
+        {
+            thread.join();
+        }
+        for (size_t i : decoding)
+        {
+            if (!images[i])
+            {
+                Log::Error("Image \"", files[i], "\" cannot be decoded");
+            }
+        }
+        return images;
     }
 
     static std::string Stem(const std::string& file)
@@ -217,9 +265,20 @@ private:
         {
             return flag;
         }
+        std::vector<std::string> paths;
         for (const FlagRegionData& region : flag->data->regions)
         {
-            const std::shared_ptr<const Image> mask = LoadImage(resources, folder + Stem(region.mask));
+            paths.push_back(folder + Stem(region.mask));
+        }
+        if (!flag->data->detail.empty())
+        {
+            paths.push_back(folder + Stem(flag->data->detail));
+        }
+        const std::vector<std::shared_ptr<const Image>> images = LoadImages(resources, paths);
+        for (size_t r = 0; r < flag->data->regions.size(); ++r)
+        {
+            const FlagRegionData& region = flag->data->regions[r];
+            const std::shared_ptr<const Image>& mask = images[r];
             if (!mask || mask->Width() != flag->data->width || mask->Height() != flag->data->height)
             {
                 flag->error = "the mask of " + region.name + " is " +
@@ -239,7 +298,7 @@ private:
         }
         if (!flag->data->detail.empty())
         {
-            const std::shared_ptr<const Image> detail = LoadImage(resources, folder + Stem(flag->data->detail));
+            const std::shared_ptr<const Image>& detail = images.back();
             if (detail)
             {
                 flag->detail = CropToVisible(*detail);
