@@ -12,14 +12,6 @@
 
 namespace pq
 {
-namespace
-{
-void SetSize(Node& node, Vec2 size)
-{
-    node.rect.sizeDelta = size;
-}
-}
-
 void PlayerAvatarUI::OnStart()
 {
     if (!mainFlag)
@@ -66,35 +58,20 @@ Flag* PlayerAvatarUI::CreateDrawing(int64_t flagType)
         root.rect.localScale = {bigScale, bigScale};
         return flag;
     }
-    const Vec2 small{smallWidth, smallHeight};
-    if (Node* group = root.Child("FlagMapingItems_Group"))
+    // The whole drawing is scaled down: each region covers only its own part of the flag, so
+    // resizing the parts one by one would move them apart.
+    const Vec2 full = root.rect.sizeDelta;
+    if (full.x > 0 && full.y > 0)
     {
-        SetSize(*group, small);
-        for (const auto& region : group->Children())
-        {
-            SetSize(*region, small);
-        }
+        root.rect.localScale = {smallWidth / full.x, smallHeight / full.y};
     }
-    std::vector<Node*> parts;
-    for (const auto& child : root.Children())
+    if (Node* frame = root.Child("FlagFrame_Image"))
     {
-        parts.push_back(child.get());
-    }
-    for (Node* part : parts)
-    {
-        if (part->Name() == "FlagFrame_Image")
+        if (auto* image = frame->GetComponent<UiImage>())
         {
-            SetSize(*part, {smallWidth + 1, smallHeight + 1});
-            if (auto* image = part->GetComponent<UiImage>())
-            {
-                image->color = Color::White();
-            }
-            part->SetAsLastSibling();
+            image->color = Color::White();
         }
-        else
-        {
-            SetSize(*part, small);
-        }
+        frame->SetAsLastSibling();
     }
     return flag;
 }

@@ -10,6 +10,7 @@
 #include "game/data/SaveRecordReader.h"
 #include "game/data/TextCase.h"
 #include "game/frame/PopupIdiom.h"
+#include "game/stage/FlagFactory.h"
 
 #include <functional>
 #include <string>
@@ -106,19 +107,60 @@ TEST_F(AvatarViewsTest, TheDrawingIsSmallWithItsFrameOnTopOrTheTemplateAtNinetyP
         }
         else
         {
-            EXPECT_EQ(drawing.rect.localScale, (Vec2{1, 1}));
+            const Rect shown = drawing.WorldRect();
+            EXPECT_NEAR(shown.w, PlayerAvatarUI::smallWidth, 0.5f);
+            EXPECT_NEAR(shown.h, PlayerAvatarUI::smallHeight, 0.5f);
             EXPECT_EQ(frame->SiblingIndex(), drawing.ChildCount() - 1);
-            EXPECT_EQ(frame->rect.sizeDelta, (Vec2{151, 101}));
             EXPECT_EQ(frame->GetComponent<UiImage>()->color, Color::White());
-            for (const auto& region : drawing.Child("FlagMapingItems_Group")->Children())
-            {
-                EXPECT_EQ(region->rect.sizeDelta, (Vec2{150, 100}));
-            }
         }
         // The drawing takes no touches.
         EXPECT_EQ(Physics2D::Probe(GetDevice(), drawing.WorldRect().Center()), nullptr);
         GetDevice().Destroy(&widget->GetNode());
     }
+}
+
+// Regions and the detail layer cover only their own part of the flag: a small drawing keeps each
+// where the full flag has it. Abkhazia's canton, with its hand and stars, sat far off the drawing.
+TEST_F(AvatarViewsTest, ASmallDrawingKeepsEveryPartWhereTheFullFlagHasIt)
+{
+    PlayerAvatarUI* widget = Widget(false);
+    widget->SetupAvatar(FLAG_TYPE::Abkhazia);
+    Flag* full = FlagFactory::Create(GetDevice(), FLAG_TYPE::Abkhazia);
+    harness.Step();
+    Node& small = widget->Drawing()->GetNode();
+    // Measured against the frame, which is what the eye reads as the flag's edge.
+    ASSERT_NE(small.Child("FlagFrame_Image"), nullptr);
+    ASSERT_NE(full->GetNode().Child("FlagFrame_Image"), nullptr);
+    const Rect smallRect = small.Child("FlagFrame_Image")->WorldRect();
+    const Rect fullRect = full->GetNode().Child("FlagFrame_Image")->WorldRect();
+    // Where a part's centre lies on its flag and how wide it is, as fractions of the frame.
+    const auto place = [](const Node& part, Rect flag) {
+        const Rect at = part.WorldRect();
+        return Vec2{(at.Center().x - flag.x) / flag.w, at.w / flag.w};
+    };
+    size_t compared = 0;
+    for (const char* group : {"FlagMapingItems_Group", ""})
+    {
+        const Node* smallParts = *group != '\0' ? small.Child(group) : &small;
+        const Node* fullParts = *group != '\0' ? full->GetNode().Child(group) : &full->GetNode();
+        ASSERT_NE(smallParts, nullptr);
+        ASSERT_NE(fullParts, nullptr);
+        for (const auto& part : smallParts->Children())
+        {
+            const Node* same = fullParts->Child(part->Name());
+            if (same == nullptr || part->Name() == "FlagMapingItems_Group")
+            {
+                continue;
+            }
+            const Vec2 a = place(*part, smallRect);
+            const Vec2 b = place(*same, fullRect);
+            EXPECT_NEAR(a.x, b.x, 0.02f) << part->Name();
+            EXPECT_NEAR(a.y, b.y, 0.02f) << part->Name();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 3u);
+    GetDevice().Destroy(&full->GetNode());
 }
 
 TEST_F(AvatarViewsTest, ASecondCallReplacesTheFirstDrawing)
