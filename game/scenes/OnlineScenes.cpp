@@ -51,6 +51,7 @@ constexpr Color redColor{222, 86, 70, 255};
 // Skull and crossbones, drawn by the text font: the icon font has no skull.
 constexpr const char* skullGlyph = "\u2620";
 constexpr float avatarScale = 0.5f;
+constexpr float onlinePaletteScale = 0.8f;
 
 struct OnlineSceneData
 {
@@ -296,6 +297,9 @@ void BuildMatchScene(Device& device)
     manager->flagNameParent = area("FlagNameParent", {900, 120}, {0, -330});
     manager->flagParent = area("FlagParent", {1000, 600}, {0, 90});
     manager->paletteParent = area("PaletteParent", {1040, 300}, {0, 560});
+    // Between the flag and the booster row there is room for 300 units: a palette of two rows
+    // (326) is drawn a little smaller, and so is one row, so the buttons keep one size.
+    manager->paletteParent->rect.localScale = {onlinePaletteScale, onlinePaletteScale};
     manager->flagAlertParent = area("FlagAlertParent", {700, 130}, {0, -120});
     // Below the round preview's card, where the palette comes after it.
     manager->countDownMemoryParent = area("CountDownMemoryParent", {200, 200}, {0, 580});
