@@ -181,7 +181,11 @@ void ODynamic::Reset()
 
 void ODynamic::CreatePalette()
 {
-    const std::string name = "Palettes/" + std::string(EnumName(port->StageData().palette));
+    CreatePaletteNamed("Palettes/" + std::string(EnumName(port->StageData().palette)));
+}
+
+void ODynamic::CreatePaletteNamed(const std::string& name)
+{
     Node* node = GetDevice().Instantiate(name, port->PaletteParent());
     Palette* palette = node != nullptr ? node->GetComponent<Palette>() : nullptr;
     if (palette == nullptr)
@@ -402,6 +406,63 @@ bool ODynamic::WatchForStall()
     opponentGivenUp = true;
     port->LeaveRoom();
     return true;
+}
+
+void ODynamic::WatchInactivity()
+{
+    if (starTurnCDTime > startTurnCD)
+    {
+        if (OpponentDone() && !inactiveRoutineLaunched)
+        {
+            port->StartCountDownForLose(static_cast<float>(InactivitySeconds()));
+            inactiveRoutineLaunched = true;
+            inactivityRoutine = StartRoutine([this] { return LoseGameForInactivity(); });
+        }
+    }
+    else if (inactiveRoutineLaunched)
+    {
+        StopInactivity();
+    }
+}
+
+void ODynamic::StopInactivity()
+{
+    if (!inactiveRoutineLaunched)
+    {
+        return;
+    }
+    inactiveRoutineLaunched = false;
+    StopRoutine(inactivityRoutine);
+    port->StopCountDownForLose();
+}
+
+Routine ODynamic::LoseGameForInactivity()
+{
+    const double seconds = InactivitySeconds();
+    double t = 0;
+    while (t < seconds)
+    {
+        co_await NextFrame();
+        t += GetDevice().DeltaTime();
+    }
+    inactiveRoutineLaunched = false;
+    if (!InactivityStillCounts() || starTurnCDTime <= startTurnCD)
+    {
+        // Ended without effect: the rule can start again.
+        port->StopCountDownForLose();
+        co_return;
+    }
+    LoseForInactivity();
+}
+
+bool ODynamic::OpponentDone() const
+{
+    // The opponent's lives only end its run under the lives rule.
+    if (port->StageData().loseCondition.Condition() == LOSECONDITION::Errors && OponentLifes() <= 0)
+    {
+        return true;
+    }
+    return OpponentPresent() && std::clamp(port->OpponentScore(), 0, OnlineRunScore::maxScore) >= OnlineRunScore::maxScore;
 }
 
 Routine ODynamic::WaitForOtherPlayers()

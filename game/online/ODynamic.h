@@ -38,6 +38,10 @@ struct AutoPlayMove
 class ODynamic : public Component
 {
 public:
+    // The inactivity rule of the mechanics that use it: once the opponent is done, this many
+    // seconds without a completed flag start the mechanic's count-down to the run's end.
+    static constexpr double startTurnCD = 3;
+
     OnlineMatchPort* port = nullptr;
 
     // The start-up; mechanics that replace it call it first.
@@ -109,6 +113,7 @@ public:
     int PublishedScore() const { return runScore.Published(); }
     // Whether the opponent still counts as present (it leaves the room, or stops moving).
     bool OpponentPresent() const;
+    bool InactiveRoutineLaunched() const { return inactiveRoutineLaunched; }
 
 protected:
     // The wait for the opponent of the which-flag, memory and one-colour mechanics; the others
@@ -120,6 +125,21 @@ protected:
     bool WatchForStall();
     // At the run's end the track greys the avatar of the lower score (the opponent's when it left).
     void GreyLowerScore();
+    // The palette of that template under the match's palette area, made the current one; logged
+    // and none when the template has no palette.
+    void CreatePaletteNamed(const std::string& name);
+
+    // The inactivity rule. `starTurnCDTime` counts the seconds since the last completed flag (the
+    // mechanic adds each frame's time and resets it). Past `startTurnCD` with the opponent done,
+    // WatchInactivity starts a count-down of InactivitySeconds(); if it runs out while the run
+    // still counts (InactivityStillCounts) and nothing was completed, LoseForInactivity ends it.
+    void WatchInactivity();
+    void StopInactivity();
+    virtual double InactivitySeconds() const { return 0; }
+    virtual bool InactivityStillCounts() const { return false; }
+    virtual void LoseForInactivity() {}
+    // The opponent finished its run: all twelve flags, or no lives left under the lives rule.
+    virtual bool OpponentDone() const;
 
     Handle<OnLineStageManager> managerStage;
     GAME_STATE gameState = GAME_STATE::WaitingForPopup;
@@ -149,8 +169,11 @@ protected:
     // The end the result is judged on, set by ShowResult before AddStats.
     OnlineMatchEnd matchEnd;
     Stats opponentStats;
+    double starTurnCDTime = 0;
 
 private:
+    Routine LoseGameForInactivity();
+
     GAME_STATE stateBeforePause = GAME_STATE::WaitingForPopup;
     bool paused = false;
     bool runEnded = false;
@@ -159,6 +182,8 @@ private:
     OnlineResultStep result;
     OpponentStallGuard stallGuard;
     RoutineHandle waitRoutine;
+    bool inactiveRoutineLaunched = false;
+    RoutineHandle inactivityRoutine;
     // The port made at the start-up when the controller handed none.
     std::unique_ptr<OnlineMatchPort> ownPort;
 };

@@ -182,18 +182,7 @@ void ODynamicMemory::CreateCountedPalette(int colours)
     {
         Log::Warning("ODynamicMemory: no palette of ", colours, " buttons; \"Palette", buttons, "\" is used");
     }
-    const std::string name = "Palettes/Palette" + std::to_string(buttons);
-    Node* node = GetDevice().Instantiate(name, port->PaletteParent());
-    Palette* palette = node != nullptr ? node->GetComponent<Palette>() : nullptr;
-    if (palette == nullptr)
-    {
-        Log::Error("Palette template \"", name, "\" has no palette; the online flag gets none");
-        if (node != nullptr)
-        {
-            GetDevice().Destroy(node);
-        }
-    }
-    currentPalette = palette;
+    CreatePaletteNamed("Palettes/Palette" + std::to_string(buttons));
 }
 
 void ODynamicMemory::SetupPaletteColors()
@@ -244,17 +233,6 @@ bool ODynamicMemory::OpponentDone() const
     return OponentLifes() <= 0 || (OpponentPresent() && std::clamp(port->OpponentScore(), 0, OnlineRunScore::maxScore) >= OnlineRunScore::maxScore);
 }
 
-void ODynamicMemory::StopInactivity()
-{
-    if (!inactiveRoutineLaunched)
-    {
-        return;
-    }
-    inactiveRoutineLaunched = false;
-    StopRoutine(lastRoutine);
-    port->StopCountDownForLose();
-}
-
 void ODynamicMemory::OnFrame()
 {
     if (port == nullptr || !InPlay())
@@ -262,19 +240,7 @@ void ODynamicMemory::OnFrame()
         return;
     }
     starTurnCDTime += GetDevice().DeltaTime();
-    if (starTurnCDTime > startTurnCD)
-    {
-        if (OpponentDone() && !inactiveRoutineLaunched)
-        {
-            port->StartCountDownForLose(static_cast<float>(loseTime));
-            inactiveRoutineLaunched = true;
-            lastRoutine = StartRoutine([this] { return LoseGameForInactivity(); });
-        }
-    }
-    else if (inactiveRoutineLaunched)
-    {
-        StopInactivity();
-    }
+    WatchInactivity();
 
     const std::optional<Touch> touch = BeganTouch();
     Flag* flag = FlagInPlay();
@@ -451,22 +417,8 @@ int ODynamicMemory::GetFlagsLeftInRounds() const
     return count;
 }
 
-Routine ODynamicMemory::LoseGameForInactivity()
+void ODynamicMemory::LoseForInactivity()
 {
-    double t = 0;
-    while (t < loseTime)
-    {
-        co_await NextFrame();
-        t += GetDevice().DeltaTime();
-    }
-    if (!InPlay() || starTurnCDTime <= startTurnCD)
-    {
-        // Ended without effect: the rule can start again.
-        inactiveRoutineLaunched = false;
-        port->StopCountDownForLose();
-        co_return;
-    }
-    inactiveRoutineLaunched = false;
     lifes = 0;
     port->UpdateLifes(0);
     if (Flag* flag = FlagInPlay())

@@ -18,7 +18,6 @@ class ODynamicMemory : public ODynamic, public PaintingFrame, public RoundMemory
 {
 public:
     static constexpr int flagMemoryTime = 2;
-    static constexpr double startTurnCD = 3;
     static constexpr double loseTime = 20;
     // The palettes that exist: "Palettes/Palette2" to "Palettes/Palette10".
     static constexpr int smallestPalette = 2;
@@ -41,7 +40,6 @@ public:
     int GetFlagsLeftInRounds() const;
     int CurrentRound() const { return currentRound; }
     Node* RoundMemoryPopupNode() const { return roundMemoryPopup.Get(); }
-    bool InactiveRoutineLaunched() const { return inactiveRoutineLaunched; }
     bool PirateFlagUsed() const { return pirateFlagUsed; }
     // Whether the flag at the front of the queue is a pirate flag (a wild flag replacing it takes
     // over the mark).
@@ -68,7 +66,6 @@ private:
     };
 
     Routine PrepareGameDelayed();
-    Routine LoseGameForInactivity();
     void PrepareNextFlag(NextKind kind);
     void PrepareNextFlagAfter(NextKind kind);
     void CreatePaletteWild();
@@ -82,8 +79,11 @@ private:
     void EndOwnRun();
     void LeaveFlag(Flag& flag);
     void DestroyPalette();
-    void StopInactivity();
-    bool OpponentDone() const;
+    double InactivitySeconds() const override { return loseTime; }
+    bool InactivityStillCounts() const override { return InPlay(); }
+    void LoseForInactivity() override;
+    // Memory ends the opponent's run at no lives whatever the lose rule.
+    bool OpponentDone() const override;
     // Play, or a pause of play: the inactivity rule goes on counting through a pause.
     bool InPlay() const;
 
@@ -92,9 +92,6 @@ private:
     std::vector<Color> flagColors;
     bool pirateFlagUsed = false;
     bool frontIsPirate = false;
-    double starTurnCDTime = 0;
-    bool inactiveRoutineLaunched = false;
-    RoutineHandle lastRoutine;
     bool pausedInPlay = false;
 };
 }

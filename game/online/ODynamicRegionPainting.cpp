@@ -184,63 +184,11 @@ void ODynamicRegionPainting::OnFrame()
         return;
     }
     starTurnCDTime += GetDevice().DeltaTime();
-    if (starTurnCDTime > startTurnCD)
-    {
-        if (OpponentDone() && !inactiveRoutineLaunched)
-        {
-            port->StartCountDownForLose(static_cast<float>(loseTime));
-            inactiveRoutineLaunched = true;
-            lastRoutine = StartRoutine([this] { return LoseGameForInactivity(); });
-        }
-    }
-    else if (inactiveRoutineLaunched)
-    {
-        StopInactivity();
-    }
+    WatchInactivity();
     if (gameState == GAME_STATE::Playing)
     {
         PaintTouchedRegion(FailsToHighlight());
     }
-}
-
-bool ODynamicRegionPainting::OpponentDone() const
-{
-    // The opponent's lives only end its run under the lives rule.
-    if (port->StageData().loseCondition.Condition() == LOSECONDITION::Errors && OponentLifes() <= 0)
-    {
-        return true;
-    }
-    return OpponentPresent() && std::clamp(port->OpponentScore(), 0, OnlineRunScore::maxScore) >= OnlineRunScore::maxScore;
-}
-
-void ODynamicRegionPainting::StopInactivity()
-{
-    if (!inactiveRoutineLaunched)
-    {
-        return;
-    }
-    inactiveRoutineLaunched = false;
-    StopRoutine(lastRoutine);
-    port->StopCountDownForLose();
-}
-
-Routine ODynamicRegionPainting::LoseGameForInactivity()
-{
-    double t = 0;
-    while (t < loseTime)
-    {
-        co_await NextFrame();
-        t += GetDevice().DeltaTime();
-    }
-    if (!InPlay() || starTurnCDTime <= startTurnCD || RunEnded())
-    {
-        // Ended without effect: the rule can start again.
-        inactiveRoutineLaunched = false;
-        port->StopCountDownForLose();
-        co_return;
-    }
-    inactiveRoutineLaunched = false;
-    LoseByInactivity();
 }
 
 void ODynamicRegionPainting::OnRightRegion(UiImage& image, Color color)
@@ -385,7 +333,7 @@ void ODynamicRegionPainting::LoseByLives()
     EndRun();
 }
 
-void ODynamicRegionPainting::LoseByInactivity()
+void ODynamicRegionPainting::LoseForInactivity()
 {
     lifes = 0;
     port->UpdateLifes(0);

@@ -18,7 +18,6 @@ struct ColorMapping;
 class ODynamicRegionPainting : public ODynamic, public PaintingFrame
 {
 public:
-    static constexpr double startTurnCD = 3;
     static constexpr double loseTime = 20;
     static constexpr double newPaletteDelay = 0.5;
 
@@ -42,7 +41,6 @@ public:
     // A region painted right, by a touch or by the hint.
     void ColorSuccesBehaviour(UiImage* image, Color color);
 
-    bool InactiveRoutineLaunched() const { return inactiveRoutineLaunched; }
     bool PirateFlagUsed() const { return pirateFlagUsed; }
     // The flag to play next or in play is a pirate flag (a wild flag replacing it takes the mark).
     bool FrontIsPirate() const { return frontIsPirate; }
@@ -76,19 +74,15 @@ protected:
     // The true colours of the flag's regions, one entry per region, in region order.
     std::vector<Color> flagColors;
     bool pirateFlagUsed = false;
-    double starTurnCDTime = 0;
-    bool inactiveRoutineLaunched = false;
-    RoutineHandle lastRoutine;
 
 private:
     // The first queued flag built (regions painted with their start shade), with the pirate
     // frame when asked; flags built without regions are skipped, logged.
     void CreateFlag(bool pirate);
     void LoseByLives();
-    void LoseByInactivity();
-    Routine LoseGameForInactivity();
-    void StopInactivity();
-    bool OpponentDone() const;
+    double InactivitySeconds() const override { return loseTime; }
+    bool InactivityStillCounts() const override { return InPlay() && !RunEnded(); }
+    void LoseForInactivity() override;
     // Playing, or paused while playing: the inactivity rule counts in both.
     bool InPlay() const;
     // The flag in play leaves: it is remembered, and takes no touch any more.

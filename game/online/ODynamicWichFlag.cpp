@@ -450,58 +450,19 @@ std::vector<AutoPlayMove> ODynamicWichFlag::AutoPlayMoves() const
     return moves;
 }
 
-bool ODynamicWichFlag::OpponentDone() const
-{
-    return OponentLifes() <= 0 && port->StageData().loseCondition.Condition() == LOSECONDITION::Errors
-        ? true
-        : OpponentPresent() && std::clamp(port->OpponentScore(), 0, OnlineRunScore::maxScore) >= OnlineRunScore::maxScore;
-}
-
-void ODynamicWichFlag::StopInactivity()
-{
-    if (!inactiveRoutineLaunched)
-    {
-        return;
-    }
-    inactiveRoutineLaunched = false;
-    StopRoutine(lastRoutine);
-    port->StopCountDownForLose();
-}
-
 void ODynamicWichFlag::OnFrame()
 {
     if (gameState != GAME_STATE::Playing || port == nullptr || RunEnded())
     {
         return;
     }
-    if (starTurnCDTime > startTurnCD && OpponentDone() && !inactiveRoutineLaunched)
-    {
-        inactiveRoutineLaunched = true;
-        port->StartCountDownForLose(static_cast<float>(loseTime));
-        lastRoutine = StartRoutine([this] { return LoseGameForInactivity(); });
-    }
-    else if (starTurnCDTime <= startTurnCD && inactiveRoutineLaunched)
-    {
-        StopInactivity();
-    }
+    // The rule looks before this frame's time is counted.
+    WatchInactivity();
     starTurnCDTime += GetDevice().DeltaTime();
 }
 
-Routine ODynamicWichFlag::LoseGameForInactivity()
+void ODynamicWichFlag::LoseForInactivity()
 {
-    double t = 0;
-    while (t < loseTime)
-    {
-        co_await NextFrame();
-        t += GetDevice().DeltaTime();
-    }
-    if (gameState != GAME_STATE::Playing || starTurnCDTime <= startTurnCD || RunEnded())
-    {
-        // Ended without effect: the rule can start again.
-        inactiveRoutineLaunched = false;
-        port->StopCountDownForLose();
-        co_return;
-    }
     lifes = 0;
     port->UpdateLifes(0);
     port->SendLifes(0);
@@ -514,7 +475,6 @@ Routine ODynamicWichFlag::LoseGameForInactivity()
     {
         flagMemory.push_back(named);
     }
-    inactiveRoutineLaunched = false;
     LoseRun();
 }
 }

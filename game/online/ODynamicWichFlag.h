@@ -15,7 +15,6 @@ class Button;
 class ODynamicWichFlag : public ODynamic
 {
 public:
-    static constexpr double startTurnCD = 3;
     static constexpr double loseTime = 10;
     static constexpr int maxPiratesFlags = 3;
     static constexpr double boosterGate = 1;
@@ -37,7 +36,6 @@ public:
     static bool LookAlike(FLAG_TYPE a, FLAG_TYPE b);
     static std::span<const std::pair<FLAG_TYPE, FLAG_TYPE>> LookAlikePairs();
 
-    bool InactiveRoutineLaunched() const { return inactiveRoutineLaunched; }
     int CountPiratesFlags() const { return countPiratesFlags; }
     const std::vector<Handle<Flag>>& FakeFlags() const { return fakeFlags; }
     Node* CorrectButton() const { return correctButton.Get(); }
@@ -51,9 +49,9 @@ private:
     void GreyEverything();
     void NextQuestion(bool pirate, double delay);
     void LoseRun();
-    void StopInactivity();
-    Routine LoseGameForInactivity();
-    bool OpponentDone() const;
+    double InactivitySeconds() const override { return loseTime; }
+    bool InactivityStillCounts() const override { return gameState == GAME_STATE::Playing && !RunEnded(); }
+    void LoseForInactivity() override;
     // Opens a gate again after its second.
     void Reopen(bool ODynamicWichFlag::*gate);
 
@@ -66,8 +64,5 @@ private:
     bool frontIsPirate = false;
     std::vector<Handle<Flag>> fakeFlags;
     Handle<Node> correctButton;
-    double starTurnCDTime = 0;
-    bool inactiveRoutineLaunched = false;
-    RoutineHandle lastRoutine;
 };
 }
