@@ -209,14 +209,7 @@ void DynamicComboPoints::ColorSuccesBehaviour(UiImage* image, Color color)
     }
     RemoveFirstFlagLeft();
     GetDevice().Get<StageManagerServices>().PlayTapButtonSound();
-    if (wildBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterWild);
-    }
-    if (rocketBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterRocket);
-    }
+    ShutHeldBoosterGates(wildBoosterAmount, rocketBoosterAmount);
     KeepLatestInMemory(flag);
     AddCompleted(flag->flagType);
     flag->DisableFlagAfterSucces();

@@ -146,7 +146,7 @@ void DynamicLosedColor::OnRightTouch(UiImage& region, Vec2 touch)
     services.PlaySuccesSound();
     CurrentFlag()->SetupColorAfterSucces(&region, currentColor);
     RemoveFirstFlagLeft();
-    ShutGatesAfterFlag();
+    ShutHeldBoosterGates(wildBoosterAmount, rocketBoosterAmount);
     FinishFlag(false);
     AfterFinishedFlag();
 }
@@ -195,18 +195,6 @@ void DynamicLosedColor::AfterFinishedFlag()
     else
     {
         WinOrLoseAfterDelay();
-    }
-}
-
-void DynamicLosedColor::ShutGatesAfterFlag()
-{
-    if (wildBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterWild);
-    }
-    if (rocketBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterRocket);
     }
 }
 
@@ -429,7 +417,7 @@ void DynamicLosedColor::ColorSuccesBehaviour(UiImage* image, Color color)
     GetDevice().Get<StageManagerServices>().PlaySuccesSound();
     CurrentFlag()->SetupColorAfterSucces(image, color);
     RemoveFirstFlagLeft();
-    ShutGatesAfterFlag();
+    ShutHeldBoosterGates(wildBoosterAmount, rocketBoosterAmount);
     // A hinted flag earns no colour point.
     FinishFlag(true);
     AfterFinishedFlag();

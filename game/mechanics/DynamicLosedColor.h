@@ -56,7 +56,6 @@ private:
     void GiveUpCurrentFlag();
     void ScheduleNextFlag();
     void ScheduleLose();
-    void ShutGatesAfterFlag();
     void BoosterHintEffect();
     void ColorSuccesBehaviour(UiImage* image, Color color);
 };

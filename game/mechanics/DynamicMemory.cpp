@@ -280,14 +280,7 @@ void DynamicMemory::ColorSuccesBehaviour(UiImage* image, Color color)
         return;
     }
     RemoveFirstFlagLeft();
-    if (wildBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterWild);
-    }
-    if (rocketBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterRocket);
-    }
+    ShutHeldBoosterGates(wildBoosterAmount, rocketBoosterAmount);
     AddCompleted(flag->flagType);
     AddToMemory(flag);
     flag->DisableFlagAfterSucces();

@@ -134,14 +134,7 @@ void DynamicRegionPainting::ColorSuccesBehaviour(UiImage* image, Color color)
         return;
     }
     RemoveFirstFlagLeft();
-    if (wildBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterWild);
-    }
-    if (rocketBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterRocket);
-    }
+    ShutHeldBoosterGates(wildBoosterAmount, rocketBoosterAmount);
     AddCompleted(flag->flagType);
     AddToMemory(flag);
     flag->DisableFlagAfterSucces();

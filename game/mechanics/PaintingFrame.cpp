@@ -121,6 +121,22 @@ void PaintingFrame::ShutGate(bool& gate, float seconds)
     PaintingDelay([&gate] { gate = true; }, seconds);
 }
 
+void PaintingFrame::ShutHeldBoosterGates(int wildHeld, int rocketHeld, int hintHeld)
+{
+    if (wildHeld > 0)
+    {
+        ShutGate(allowBoosterWild);
+    }
+    if (rocketHeld > 0)
+    {
+        ShutGate(allowBoosterRocket);
+    }
+    if (hintHeld > 0)
+    {
+        ShutGate(allowBoosterHint);
+    }
+}
+
 void PaintingFrame::OpenGates()
 {
     allowBoosterHint = true;

@@ -86,6 +86,8 @@ protected:
     // Shuts a gate and opens it again after `seconds`, unless the mechanic drops its delayed
     // steps first (a retry, a time-out, the end of a run).
     void ShutGate(bool& gate, float seconds = gateSeconds);
+    // After a completed flag: the gate of each booster the player still holds, for its second.
+    void ShutHeldBoosterGates(int wildHeld, int rocketHeld, int hintHeld = 0);
     void OpenGates();
     // The booster's button shows its cool-down for the gate's time.
     void StartCoolDown(INGAMEBOOSTERTYPE booster) const;

@@ -196,18 +196,7 @@ void ODynamicLosedColor::CompleteCurrentFlag(UiImage* region, Color color, bool 
     flag->SetupColorAfterSucces(region, color);
     if (!hinted)
     {
-        if (wildBoosterAmount > 0)
-        {
-            ShutGate(allowBoosterWild);
-        }
-        if (rocketBoosterAmount > 0)
-        {
-            ShutGate(allowBoosterRocket);
-        }
-        if (hintBoosterAmount > 0)
-        {
-            ShutGate(allowBoosterHint);
-        }
+        ShutHeldBoosterGates(wildBoosterAmount, rocketBoosterAmount, hintBoosterAmount);
     }
     if (!flagsLeft.empty())
     {

@@ -349,18 +349,7 @@ void ODynamicMemory::ColorSuccesBehaviour(UiImage* image, Color color)
     {
         flagsLeft.erase(flagsLeft.begin());
     }
-    if (wildBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterWild);
-    }
-    if (rocketBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterRocket);
-    }
-    if (hintBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterHint);
-    }
+    ShutHeldBoosterGates(wildBoosterAmount, rocketBoosterAmount, hintBoosterAmount);
     flag->DisableFlagAfterSucces();
     LeaveFlag(*flag);
     // The published score leaves the pirate flag out by its mark.

@@ -245,18 +245,7 @@ void ODynamicRegionPainting::ColorSuccesBehaviour(UiImage* image, Color color)
     starTurnCDTime = 0;
     const FLAG_TYPE done = flagsLeft.empty() ? flag->flagType : flagsLeft.front();
     RemoveFirstFlagLeft();
-    if (wildBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterWild);
-    }
-    if (rocketBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterRocket);
-    }
-    if (hintBoosterAmount > 0)
-    {
-        ShutGate(allowBoosterHint);
-    }
+    ShutHeldBoosterGates(wildBoosterAmount, rocketBoosterAmount, hintBoosterAmount);
     LeavePlay(*flag);
     flag->DisableFlagAfterSucces();
     CompleteFlag(done, std::exchange(frontIsPirate, false));
